@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The program's title, derived from its file name: no folder, nothing from
+// the first full stop on, the first character in upper case and the rest in
+// lower case ("C:/bin/PROFTEST.EXE" gives "Proftest").
+QString applicationTitle(const QString &programPath);

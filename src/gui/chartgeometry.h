@@ -1,0 +1,6 @@
+#pragma once
+
+// Zoom and pan state of a chart; the default shows everything.
+struct ChartView
+{
+};

@@ -1,0 +1,1 @@
+#include "cupsprinter.h"

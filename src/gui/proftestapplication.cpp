@@ -1,0 +1,41 @@
+#include "proftestapplication.h"
+
+#include "applicationtitle.h"
+#include "errormessage.h"
+#include "windowstyle.h"
+
+#include <QIcon>
+#include <QMessageBox>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+ProftestApplication::ProftestApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    // The display name stays unset: Qt would append it to every window title.
+    setApplicationName(applicationTitle(applicationFilePath()));
+    setWindowIcon(QIcon(u":/proftest.png"_s));
+
+    // Where the layouts' sans serif face is missing, take one of the same
+    // widths; the general fallback is too wide for the buttons.
+    QFont::insertSubstitution(SansSerifFamily.toString(), u"Liberation Sans"_s);
+}
+
+bool ProftestApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        showError(QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+void ProftestApplication::showError(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, applicationName(), withFullStop(message),
+                    QMessageBox::Ok, activeWindow());
+    box.exec();
+}

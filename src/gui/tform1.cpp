@@ -1,0 +1,176 @@
+#include "tform1.h"
+
+#include "questionnaire.h"
+#include "questiontexts.h"
+#include "windowstyle.h"
+#include "windowtexts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The window's fixed layout, in pixels at 96 dpi.
+constexpr QPoint FramePosition{326, 139};
+constexpr QSize ClientSize{581, 329};
+constexpr int DefaultFontSize = 17;
+
+constexpr QRect Memo1Rect{0, 0, 577, 225};
+constexpr QRect Image1Rect{0, 232, 97, 97};
+constexpr QRect TrackBar2Rect{176, 232, 241, 25};
+constexpr QRect Label4Rect{184, 264, 11, 20};
+constexpr QRect Label1Rect{296, 264, 11, 20};
+constexpr QRect Label5Rect{400, 264, 21, 20};
+constexpr QRect Button2Rect{136, 288, 145, 33};
+constexpr QRect Button3Rect{288, 288, 145, 33};
+constexpr QRect Button1Rect{440, 288, 137, 33};
+
+constexpr QStringView MemoFamily = u"Bookman Old Style";
+constexpr int MemoFontSize = 15;
+constexpr int ScaleFontSize = 17;
+constexpr int BigButtonFontSize = 24;
+
+constexpr int RatingMin = 0;
+constexpr int RatingMax = 10;
+constexpr int RatingStart = 5;
+constexpr int RatingPageStep = 2;
+
+template<typename Widget>
+Widget *place(Widget *widget, const char *name, const QRect &rect)
+{
+    widget->setObjectName(QLatin1StringView(name));
+    widget->setGeometry(rect);
+    return widget;
+}
+
+void setColour(QWidget *widget, QPalette::ColorRole role, QRgb colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, QColor::fromRgb(colour));
+    widget->setPalette(palette);
+}
+
+QLabel *scaleLabel(QWidget *parent, const char *name, const QRect &rect, const QString &text)
+{
+    auto *label = place(new QLabel(text, parent), name, rect);
+    label->setFont(pixelFont(SansSerifFamily, ScaleFontSize, true));
+    label->setAutoFillBackground(true); // opaque: the digits stand on the window colour
+    setColour(label, QPalette::WindowText, clWindow);
+    return label;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QRect &rect, const QString &text)
+{
+    auto *result = place(new QPushButton(text, parent), name, rect);
+    // Enter presses a focused button, as Space does.
+    result->setAutoDefault(true);
+    return result;
+}
+
+} // namespace
+
+TForm1::TForm1(Questionnaire &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    setObjectName(u"Form1"_s);
+    setWindowTitle(QuestionnaireCaption.toString());
+    move(FramePosition);
+    resize(ClientSize);
+    setFont(pixelFont(SansSerifFamily, DefaultFontSize));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(clBackground));
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(clMenuText));
+    palette.setColor(QPalette::ButtonText, QColor::fromRgb(clMenuText));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    Memo1 = place(new QPlainTextEdit(this), "Memo1", Memo1Rect);
+    Memo1->setFont(pixelFont(MemoFamily, MemoFontSize, true));
+    setColour(Memo1, QPalette::Base, clInfoBk);
+    setColour(Memo1, QPalette::Text, clWindowText);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setPlainText(Instructions.toString());
+
+    Image1 = place(new QLabel(this), "Image1", Image1Rect);
+    Image1->setPixmap(QPixmap(u":/emblem.png"_s));
+    Image1->setScaledContents(true);
+
+    TrackBar2 = place(new QSlider(Qt::Horizontal, this), "TrackBar2", TrackBar2Rect);
+    TrackBar2->setRange(RatingMin, RatingMax);
+    TrackBar2->setValue(RatingStart);
+    TrackBar2->setSingleStep(1);
+    TrackBar2->setPageStep(RatingPageStep);
+    TrackBar2->setTickPosition(QSlider::TicksBelow);
+    TrackBar2->setTickInterval(1);
+
+    Label4 = scaleLabel(this, "Label4", Label4Rect, u"0"_s);
+    Label1 = scaleLabel(this, "Label1", Label1Rect, u"5"_s);
+    Label5 = scaleLabel(this, "Label5", Label5Rect, u"10"_s);
+
+    Button2 = button(this, "Button2", Button2Rect, u"Далее >>>"_s);
+    Button2->setFont(pixelFont(SansSerifFamily, BigButtonFontSize, true));
+    setColour(Button2, QPalette::ButtonText, clFuchsia);
+
+    Button3 = button(this, "Button3", Button3Rect, u"Начать заново"_s);
+    Button3->setEnabled(false);
+
+    Button1 = button(this, "Button1", Button1Rect, u"Выход"_s);
+    Button1->setFont(pixelFont(SansSerifFamily, BigButtonFontSize));
+    setColour(Button1, QPalette::ButtonText, clBlue);
+
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Memo1);
+    setTabOrder(Memo1, TrackBar2);
+    setTabOrder(TrackBar2, Button3);
+    Button1->setFocus();
+
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+}
+
+void TForm1::Button2Click()
+{
+    const Questionnaire::Step step = m_state.Next(TrackBar2->value());
+    Memo1->setPlainText(step.text.toString() + u'\n');
+    if (!step.complete)
+        return;
+
+    // Qt would pass the focus on to the memo; it stays with the window so
+    // that a further Enter or Space does nothing.
+    if (Button2->hasFocus())
+        setFocus();
+    Button2->setEnabled(false);
+    Button3->setEnabled(true);
+    emit questionnaireCompleted();
+}
+
+void TForm1::Button3Click()
+{
+    m_state.Restart();
+    Memo1->clear();
+    Button2->setEnabled(true);
+}
+
+void TForm1::Button1Click()
+{
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // The questionnaire is the main window: closing it ends the program,
+    // whatever other window is open.
+    event->accept();
+    QCoreApplication::quit();
+}

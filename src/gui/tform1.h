@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class Questionnaire;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+
+// The questionnaire window: the instructions, then one item at a time, rated
+// on the track bar.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(Questionnaire &state, QWidget *parent = nullptr);
+
+    void Button2Click(); // Next
+    void Button3Click(); // Start again
+    void Button1Click(); // Exit
+
+signals:
+    void questionnaireCompleted();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Questionnaire &m_state;
+
+    QPlainTextEdit *Memo1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QSlider *TrackBar2 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label5 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QPushButton *Button1 = nullptr;
+};

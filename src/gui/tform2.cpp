@@ -1,0 +1,149 @@
+#include "tform2.h"
+
+#include "barchart.h"
+#include "barseries.h"
+#include "categories.h"
+#include "resultspage.h"
+#include "windowstyle.h"
+#include "windowtexts.h"
+
+#include <QDate>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The window's fixed layout, in pixels at 96 dpi.
+constexpr QPoint FramePosition{53, 110};
+constexpr QSize ClientSize{817, 713};
+constexpr int DefaultFontSize = 11;
+
+constexpr QRect Chart1Rect{0, 0, 817, 393};
+constexpr QRect Button1Rect{8, 400, 121, 33};
+constexpr QRect Memo1Rect{144, 400, 561, 33};
+constexpr QRect Button2Rect{712, 400, 105, 33};
+constexpr QRect Memo2Rect{8, 440, 801, 273};
+constexpr QRect Button3Rect{712, 448, 105, 33};
+
+template<typename Widget>
+Widget *place(Widget *widget, const char *name, const QRect &rect)
+{
+    widget->setObjectName(QLatin1StringView(name));
+    widget->setGeometry(rect);
+    return widget;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QRect &rect, const QString &text)
+{
+    auto *result = place(new QPushButton(text, parent), name, rect);
+    result->setAutoDefault(true); // Enter presses a focused button, as Space does
+    return result;
+}
+
+QPlainTextEdit *memo(QWidget *parent, const char *name, const QRect &rect, const QString &text)
+{
+    auto *result = place(new QPlainTextEdit(text, parent), name, rect);
+    result->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    result->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    result->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    result->setTabChangesFocus(true);
+    return result;
+}
+
+QString categoryList()
+{
+    QStringList lines;
+    for (const Category &category : Categories)
+        lines.append(category.line.toString());
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"Form2"_s);
+    setWindowTitle(resultsCaption());
+    setAttribute(Qt::WA_QuitOnClose, false); // closing it only hides it
+    move(FramePosition);
+    resize(ClientSize);
+    setFont(pixelFont(SansSerifFamily, DefaultFontSize));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(clWindowText));
+    palette.setColor(QPalette::ButtonText, QColor::fromRgb(clWindowText));
+    setPalette(palette);
+
+    Chart1 = place(new BarChart(this), "Chart1", Chart1Rect);
+    Series1 = Chart1->Series1();
+    Button1 = button(this, "Button1", Button1Rect, u"Результат"_s);
+    Memo1 = memo(this, "Memo1", Memo1Rect, congratulationText());
+    Button2 = button(this, "Button2", Button2Rect, u"Exit"_s);
+    Memo2 = memo(this, "Memo2", Memo2Rect, categoryList());
+    // Made after the list, so that it stands on top of the list's corner.
+    Button3 = button(this, "Button3", Button3Rect, u"Распечатка"_s);
+
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Memo1);
+    setTabOrder(Memo1, Memo2);
+    setTabOrder(Memo2, Button3);
+    Button1->setFocus();
+
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+}
+
+void TForm2::Show(const AnswerTable &answers)
+{
+    // Each pass shows its own results, from the ratings as they stood at
+    // its completion.
+    m_answers = answers;
+    Series1->Clear();
+    Button1->setEnabled(true);
+    Button1->setFocus();
+
+    if (!m_shownBefore)
+        setWindowState(Qt::WindowMaximized);
+    else if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    m_shownBefore = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm2::Button1Click()
+{
+    ShowResults();
+}
+
+void TForm2::Button2Click()
+{
+    close();
+}
+
+void TForm2::Button3Click()
+{
+    PrintResults();
+}
+
+void TForm2::ShowResults()
+{
+    Button1->setEnabled(false);
+    for (int k = 1; k <= CategoryCount; ++k) {
+        const Category &category = Categories[k - 1];
+        Series1->AddXY(k, CategoryScore(m_answers, k), category.label.toString(),
+                       QColor::fromRgb(category.colour));
+    }
+}
+
+void TForm2::PrintResults()
+{
+    m_printer.print(QString(), [this](QPainter &painter, const QRectF &page) {
+        drawResultsPage(painter, page, m_answers, QDate::currentDate());
+    });
+}

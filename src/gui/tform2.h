@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cupsprinter.h"
+#include "questionnaire.h"
+
+#include <QWidget>
+
+class BarChart;
+class BarSeries;
+class QPlainTextEdit;
+class QPushButton;
+
+// The results window: the chart of the category scores of the last
+// completed pass, the congratulation and the list of categories.
+class TForm2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget *parent = nullptr);
+
+    // Shows the window for a pass that has just been completed, with the
+    // chart empty until Result is pressed.
+    void Show(const AnswerTable &answers);
+
+    void Button1Click(); // Result
+    void Button2Click(); // Exit
+    void Button3Click(); // Printout
+
+    void ShowResults();
+    void PrintResults();
+
+private:
+    AnswerTable m_answers{};
+    bool m_shownBefore = false;
+    CupsPrinter m_printer;
+
+    BarChart *Chart1 = nullptr;
+    BarSeries *Series1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;
+    QPushButton *Button3 = nullptr;
+};

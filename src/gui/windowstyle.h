@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+#include <QRgb>
+#include <QStringView>
+
+// The classic named colours the windows are designed in.
+inline constexpr QRgb clBackground = 0xFF008080; // the classic desktop colour
+inline constexpr QRgb clInfoBk = 0xFFFFFFE1;
+inline constexpr QRgb clWindow = 0xFFFFFFFF;
+inline constexpr QRgb clWindowText = 0xFF000000;
+inline constexpr QRgb clMenuText = 0xFF000000;
+inline constexpr QRgb clFuchsia = 0xFFFF00FF;
+inline constexpr QRgb clBlue = 0xFF0000FF;
+
+inline constexpr QStringView SansSerifFamily = u"MS Sans Serif";
+
+// A font of the given family whose characters are pixelSize pixels high,
+// so that the fixed layouts hold on any screen resolution.
+QFont pixelFont(QStringView family, int pixelSize, bool bold = false);

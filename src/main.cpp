@@ -1,0 +1,18 @@
+#include "proftestapplication.h"
+#include "questionnaire.h"
+#include "tform1.h"
+#include "tform2.h"
+
+int main(int argc, char *argv[])
+{
+    ProftestApplication app(argc, argv);
+
+    Questionnaire state;
+    TForm1 Form1(state);
+    TForm2 Form2;
+    QObject::connect(&Form1, &TForm1::questionnaireCompleted, &Form2,
+                     [&] { Form2.Show(state.Answers()); });
+
+    Form1.show();
+    return app.exec();
+}
