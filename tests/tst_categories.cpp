@@ -77,7 +77,8 @@ void TestCategories::score_data()
         QTest::addRow("all 5, category %s", name.constData()) << filled(5) << k << 5;
         QTest::addRow("all 10, category %s", name.constData()) << filled(10) << k << 10;
     }
-    QTest::newRow("maximum") << withItems(filled(5), {{1, 10}, {41, 10}, {81, 10}, {21, 0}, {61, 0}})
+    QTest::newRow("maximum") << withItems(filled(5),
+                                          {{1, 10}, {41, 10}, {81, 10}, {21, 0}, {61, 0}})
                              << 1 << 30;
     QTest::newRow("minimum") << withItems(filled(5), {{1, 0}, {41, 0}, {81, 0}, {21, 10}, {61, 10}})
                              << 1 << -20;
@@ -107,7 +108,8 @@ void TestCategories::table()
         QVERIFY2(category.line.startsWith(u"%1. "_s.arg(number)), qPrintable(number));
         QCOMPARE(category.colour & 0xFF000000u, 0u);
     }
-    QCOMPARE(Categories[6].line, u"7. \"Героический труд\" (службы безопасности, спасатели, пожарники и т.д.)");
+    QCOMPARE(Categories[6].line,
+             u"7. \"Героический труд\" (службы безопасности, спасатели, пожарники и т.д.)");
     QCOMPARE(Categories[19].colour, 0xC0C0C0u);
 }
 

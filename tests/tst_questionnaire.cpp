@@ -70,11 +70,10 @@ void TestQuestionnaire::progress_data()
         << nexts(30, 2) + restart + nexts(10, 6) << 10 << Questions[10].toString() << false << 20
         << 2;
     QTest::newRow("Restart after completion begins a new pass")
-        << nexts(101, 1) + restart + nexts(101, 10) << FinishStep << QString() << true << 100
-        << 10;
+        << nexts(101, 1) + restart + nexts(101, 10) << FinishStep << QString() << true << 100 << 10;
     QTest::newRow("positions are stored as given")
-        << nexts(1, 0) + nexts(1, -7) + nexts(1, 1000) << 3 << Questions[3].toString() << false
-        << 1 << -7;
+        << nexts(1, 0) + nexts(1, -7) + nexts(1, 1000) << 3 << Questions[3].toString() << false << 1
+        << -7;
 }
 
 void TestQuestionnaire::progress()

@@ -26,8 +26,8 @@ void TestWindowTexts::title_data()
 
     QTest::newRow("plain name") << u"proftest"_s << u"Proftest"_s;
     QTest::newRow("folder") << u"/usr/local/bin/proftest"_s << u"Proftest"_s;
-    QTest::newRow("upper case with extension") << u"C:\\Program Files\\PROFTEST.EXE"_s
-                                               << u"Proftest"_s;
+    QTest::newRow("upper case with extension")
+        << u"C:\\Program Files\\PROFTEST.EXE"_s << u"Proftest"_s;
     QTest::newRow("cut at the first full stop") << u"/opt/pro.test.bin"_s << u"Pro"_s;
     QTest::newRow("mixed case") << u"myTest"_s << u"Mytest"_s;
     QTest::newRow("full stop in a folder only") << u"/home/a.b/Run"_s << u"Run"_s;
@@ -72,14 +72,16 @@ void TestWindowTexts::contacts()
     const QString email = ContactEmail.toString();
     QVERIFY(!telephone.isEmpty() && !email.isEmpty());
 
-    QCOMPARE(resultsCaption(), u"ГЭР \"Солмарта\".По всем вопросам обращайтесь по телефонам: "_s
-                                   + telephone + u" или по E-mail: "_s + email);
+    QCOMPARE(resultsCaption(),
+             u"ГЭР \"Солмарта\".По всем вопросам обращайтесь по телефонам: "_s + telephone
+                 + u" или по E-mail: "_s + email);
 
     const QStringList lines = congratulationText().split(u'\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].endsWith(u"окончанием тестирования. По "));
-    QCOMPARE(lines[1], u"всем вопросам обращайтесь по телефонам: "_s + telephone
-                           + u" или по электронной почте "_s + email);
+    QCOMPARE(lines[1],
+             u"всем вопросам обращайтесь по телефонам: "_s + telephone
+                 + u" или по электронной почте "_s + email);
     QCOMPARE(lines[2], u" "_s);
 }
 

@@ -1,5 +1,6 @@
 #include "categories.h"
 
+// clang-format off
 const std::array<Category, CategoryCount> Categories = {{
     {u"(1) Странствия", 0x0000FF,
      u"1. Странствия, туризм, археологи; профессии, связанные с длительными дальними экспедициями, командировками и т.д.)"},
@@ -26,6 +27,7 @@ const std::array<Category, CategoryCount> Categories = {{
     {u"(19) Образование", 0x800080, u"19. Педагоги, психологи, социальные работники"},
     {u"(20) Транспорт", 0xC0C0C0, u"20. Транспорт (пассажирские и городские перевозки)"},
 }};
+// clang-format on
 
 int CategoryScore(const AnswerTable &answers, int k)
 {

@@ -9,9 +9,9 @@
 
 struct Category
 {
-    QStringView label;     // the bar's label in the chart
-    std::uint32_t colour;  // 0xRRGGBB
-    QStringView line;      // the line that explains it in the results list
+    QStringView label; // the bar's label in the chart
+    std::uint32_t colour; // 0xRRGGBB
+    QStringView line; // the line that explains it in the results list
 };
 
 // Category k (1..20) is Categories[k - 1].

@@ -2,6 +2,9 @@
 
 #include "questiontexts.h"
 
+// The texts keep one item a line, however long.
+// clang-format off
+
 constinit const std::array<QStringView, TableSize> Questions = {
     u"",
     u"1. Много путешествовать, знакомиться с новыми людьми.",
@@ -121,3 +124,4 @@ constinit const QStringView Instructions =
     u"и которым Вы не хотели бы постоянно заниматься на работе. \n"
     u"Отвечайте искренне и помните, что профессию человек \n"
     u"выбирает на всю жизнь. Желаем Вам удачи!\n";
+// clang-format on

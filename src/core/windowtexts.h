@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringView>
 
-inline constexpr QStringView QuestionnaireCaption =
-    u"Психологический тест - Тэмвар&Дорфеш  ГЭР \"Солмарта\". 19/04/01";
+inline constexpr QStringView QuestionnaireCaption
+    = u"Психологический тест - Тэмвар&Дорфеш  ГЭР \"Солмарта\". 19/04/01";
 
 QString resultsCaption();
 

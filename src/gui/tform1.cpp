@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +35,10 @@ constexpr QRect Button1Rect{440, 288, 137, 33};
 
 constexpr QStringView MemoFamily = u"Bookman Old Style";
 constexpr int MemoFontSize = 15;
+// The face's own line spacing is about a fifth taller than the one the
+// layout was designed with, which would push the last instruction lines out
+// of sight.
+constexpr int MemoLineHeight = 18;
 constexpr int ScaleFontSize = 17;
 constexpr int BigButtonFontSize = 24;
 
@@ -41,8 +47,7 @@ constexpr int RatingMax = 10;
 constexpr int RatingStart = 5;
 constexpr int RatingPageStep = 2;
 
-template<typename Widget>
-Widget *place(Widget *widget, const char *name, const QRect &rect)
+template<typename Widget> Widget *place(Widget *widget, const char *name, const QRect &rect)
 {
     widget->setObjectName(QLatin1StringView(name));
     widget->setGeometry(rect);
@@ -91,15 +96,16 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    Memo1 = place(new QPlainTextEdit(this), "Memo1", Memo1Rect);
+    Memo1 = place(new QTextEdit(this), "Memo1", Memo1Rect);
+    Memo1->setAcceptRichText(false);
     Memo1->setFont(pixelFont(MemoFamily, MemoFontSize, true));
     setColour(Memo1, QPalette::Base, clInfoBk);
     setColour(Memo1, QPalette::Text, clWindowText);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(Instructions.toString());
+    showInMemo(Instructions.toString());
 
     Image1 = place(new QLabel(this), "Image1", Image1Rect);
     Image1->setPixmap(QPixmap(u":/emblem.png"_s));
@@ -142,7 +148,7 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
 void TForm1::Button2Click()
 {
     const Questionnaire::Step step = m_state.Next(TrackBar2->value());
-    Memo1->setPlainText(step.text.toString() + u'\n');
+    showInMemo(step.text.toString() + u'\n');
     if (!step.complete)
         return;
 
@@ -155,10 +161,22 @@ void TForm1::Button2Click()
     emit questionnaireCompleted();
 }
 
+void TForm1::showInMemo(const QString &text)
+{
+    Memo1->setPlainText(text);
+    QTextBlockFormat format;
+    format.setLineHeight(MemoLineHeight, QTextBlockFormat::FixedHeight);
+    QTextCursor cursor(Memo1->document());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(format);
+    // The spacing is part of the memo, not an edit the user could undo.
+    Memo1->document()->clearUndoRedoStacks();
+}
+
 void TForm1::Button3Click()
 {
     m_state.Restart();
-    Memo1->clear();
+    showInMemo(QString());
     Button2->setEnabled(true);
 }
 

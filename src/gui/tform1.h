@@ -4,9 +4,9 @@
 
 class Questionnaire;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QSlider;
+class QTextEdit;
 
 // The questionnaire window: the instructions, then one item at a time, rated
 // on the track bar.
@@ -28,9 +28,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void showInMemo(const QString &text);
+
     Questionnaire &m_state;
 
-    QPlainTextEdit *Memo1 = nullptr;
+    QTextEdit *Memo1 = nullptr;
     QLabel *Image1 = nullptr;
     QSlider *TrackBar2 = nullptr;
     QLabel *Label4 = nullptr;

@@ -28,8 +28,7 @@ constexpr QRect Button2Rect{712, 400, 105, 33};
 constexpr QRect Memo2Rect{8, 440, 801, 273};
 constexpr QRect Button3Rect{712, 448, 105, 33};
 
-template<typename Widget>
-Widget *place(Widget *widget, const char *name, const QRect &rect)
+template<typename Widget> Widget *place(Widget *widget, const char *name, const QRect &rect)
 {
     widget->setObjectName(QLatin1StringView(name));
     widget->setGeometry(rect);
