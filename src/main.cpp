@@ -10,8 +10,7 @@ int main(int argc, char *argv[])
     Questionnaire state;
     TForm1 Form1(state);
     TForm2 Form2;
-    QObject::connect(&Form1, &TForm1::questionnaireCompleted, &Form2,
-                     [&] { Form2.Show(state.Answers()); });
+    QObject::connect(&Form1, &TForm1::questionnaireCompleted, &Form2, &TForm2::Show);
 
     Form1.show();
     return app.exec();

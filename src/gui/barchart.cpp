@@ -1,1 +1,119 @@
 #include "barchart.h"
+
+#include "barseries.h"
+#include "chartpainter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+using namespace ChartLook;
+
+BarChart::BarChart(QWidget *parent)
+    : QWidget(parent)
+    , m_series(new BarSeries(this))
+{
+    m_series->setObjectName(u"Series1"_s);
+    setFocusPolicy(Qt::NoFocus);
+    connect(m_series, &BarSeries::changed, this, qOverload<>(&QWidget::update));
+    connect(m_series, &BarSeries::cleared, this, &BarChart::unzoom);
+}
+
+void BarChart::draw(QPainter &painter, const QRect &area) const
+{
+    drawChart(painter, area, m_series->points(), m_view);
+    if (m_drag != Drag::Zoom)
+        return;
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(RubberBandColour), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(m_dragStart, m_dragEnd).normalized());
+    painter.restore();
+}
+
+void BarChart::unzoom()
+{
+    if (m_view.isAutomatic())
+        return;
+    m_view = {};
+    update();
+}
+
+QSize BarChart::sizeHint() const
+{
+    return {WidgetWidth, WidgetHeight};
+}
+
+void BarChart::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    draw(painter, rect());
+}
+
+ChartGeometry BarChart::geometry() const
+{
+    return computeChartGeometry(size(), m_series->points(), m_view);
+}
+
+void BarChart::mousePressEvent(QMouseEvent *event)
+{
+    if (m_drag != Drag::None)
+        return;
+    m_dragStart = m_dragEnd = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        m_drag = Drag::Zoom;
+    } else if (event->button() == Qt::RightButton) {
+        m_drag = Drag::Pan;
+        m_panStart = geometry();
+    }
+}
+
+void BarChart::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_drag == Drag::None)
+        return;
+    m_dragEnd = event->position().toPoint();
+    if (m_drag == Drag::Pan) {
+        const ChartGeometry &g = m_panStart;
+        const double dx = g.pixelToX(m_dragStart.x()) - g.pixelToX(m_dragEnd.x());
+        const double dy = g.pixelToY(m_dragStart.y()) - g.pixelToY(m_dragEnd.y());
+        m_view.x = ValueRange{g.xRange.min + dx, g.xRange.max + dx};
+        m_view.y = ValueRange{g.yRange.min + dy, g.yRange.max + dy};
+    }
+    update();
+}
+
+void BarChart::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool ends = (m_drag == Drag::Zoom && event->button() == Qt::LeftButton)
+        || (m_drag == Drag::Pan && event->button() == Qt::RightButton);
+    if (!ends)
+        return;
+    if (m_drag == Drag::Zoom)
+        finishZoomDrag(event->position().toPoint());
+    else
+        mouseMoveEvent(event);
+    m_drag = Drag::None;
+    update();
+}
+
+void BarChart::finishZoomDrag(const QPoint &end)
+{
+    const int dx = end.x() - m_dragStart.x();
+    const int dy = end.y() - m_dragStart.y();
+    if (std::abs(dx) <= DragThreshold || std::abs(dy) <= DragThreshold)
+        return;
+    if (dx < 0 || dy < 0) {
+        unzoom();
+        return;
+    }
+    const ChartGeometry g = geometry();
+    if (!g.plot.contains(m_dragStart))
+        return;
+    m_view.x = ValueRange{g.pixelToX(m_dragStart.x()), g.pixelToX(end.x())};
+    m_view.y = ValueRange{g.pixelToY(end.y()), g.pixelToY(m_dragStart.y())};
+}

@@ -1,1 +1,54 @@
 #pragma once
+
+#include "chartgeometry.h"
+
+#include <QPoint>
+#include <QWidget>
+
+class BarSeries;
+
+// The results chart: one bar series drawn as a 3D bar chart with value marks
+// and a legend. A left drag down and to the right zooms into the dragged
+// rectangle, a left drag the other way undoes it, a right drag pans.
+class BarChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BarChart(QWidget *parent = nullptr);
+
+    BarSeries *Series1() const { return m_series; }
+
+    void draw(QPainter &painter, const QRect &area) const;
+
+    void unzoom();
+    bool isZoomed() const { return !m_view.isAutomatic(); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    enum class Drag
+    {
+        None,
+        Zoom,
+        Pan,
+    };
+
+    ChartGeometry geometry() const;
+    void finishZoomDrag(const QPoint &end);
+
+    BarSeries *m_series = nullptr;
+    ChartView m_view;
+
+    Drag m_drag = Drag::None;
+    QPoint m_dragStart;
+    QPoint m_dragEnd;
+    // The mapping when the pan began: the drag moves the ranges it showed.
+    ChartGeometry m_panStart;
+};

@@ -18,8 +18,9 @@ void BarSeries::AddXY(double x, double y, const QString &label, const QColor &co
 
 void BarSeries::Clear()
 {
-    if (m_points.isEmpty())
-        return;
+    const bool hadPoints = !m_points.isEmpty();
     m_points.clear();
-    emit changed();
+    emit cleared();
+    if (hadPoints)
+        emit changed();
 }

@@ -31,6 +31,8 @@ public:
 
 signals:
     void changed();
+    // Every Clear(), even of an empty series: a chart resets its zoom on it.
+    void cleared();
 
 private:
     QList<BarPoint> m_points;

@@ -1,1 +1,148 @@
 #include "chartpainter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::StringLiterals;
+using namespace ChartLook;
+
+namespace
+{
+
+const QString ChartTitle = u"Результат."_s;
+
+// Width 1 in the painter's own units, so that a scaled printer page gets
+// lines as thick as on screen.
+QPen outlinePen(QRgb colour = OutlineColour)
+{
+    QPen pen{QColor(colour), 1};
+    pen.setCosmetic(false);
+    return pen;
+}
+
+void drawPanel(QPainter &painter, const ChartGeometry &g)
+{
+    const QRect &panel = g.panel;
+    painter.fillRect(panel, QColor(PanelColour));
+    const int right = panel.left() + panel.width() - 1;
+    const int bottom = panel.top() + panel.height() - 1;
+    // Raised: lit from the top left.
+    painter.setPen(outlinePen(BevelLightColour));
+    painter.drawLine(panel.left(), panel.top(), right, panel.top());
+    painter.drawLine(panel.left(), panel.top(), panel.left(), bottom);
+    painter.setPen(outlinePen(BevelDarkColour));
+    painter.drawLine(panel.left(), bottom, right, bottom);
+    painter.drawLine(right, panel.top(), right, bottom);
+}
+
+void drawWalls(QPainter &painter, const ChartGeometry &g)
+{
+    painter.setPen(outlinePen());
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(g.backWall);
+    painter.setBrush(QColor(LeftWallColour));
+    painter.drawPolygon(g.leftWall);
+    painter.setBrush(QColor(FloorColour));
+    painter.drawPolygon(g.floor);
+}
+
+void drawBars(QPainter &painter, const ChartGeometry &g)
+{
+    painter.save();
+    if (g.clipped) {
+        QPainterPath box;
+        box.addPolygon(QPolygonF(g.outline));
+        box.closeSubpath();
+        painter.setClipPath(box);
+    }
+    painter.setPen(outlinePen());
+    // Left to right: each bar's front hides the side of the one before.
+    for (const ChartGeometry::Bar &bar : g.bars) {
+        const QRect &f = bar.front;
+        painter.setBrush(bar.frontColour);
+        painter.drawPolygon(QPolygon({f.topLeft(), QPoint(f.left() + f.width(), f.top()),
+                                      QPoint(f.left() + f.width(), f.top() + f.height()),
+                                      QPoint(f.left(), f.top() + f.height())}));
+        painter.setBrush(bar.sideColour);
+        painter.drawPolygon(bar.side);
+        painter.setBrush(bar.topColour);
+        painter.drawPolygon(bar.top);
+    }
+    painter.restore();
+}
+
+void drawMarkLines(QPainter &painter, const ChartGeometry &g)
+{
+    painter.setPen(outlinePen(MarkLineColour));
+    for (const ChartGeometry::Mark &mark : g.marks) {
+        if (mark.visible)
+            painter.drawLine(mark.line);
+    }
+}
+
+void drawMarkBoxes(QPainter &painter, const ChartGeometry &g)
+{
+    painter.setFont(chartTextFont());
+    for (const ChartGeometry::Mark &mark : g.marks) {
+        if (!mark.visible)
+            continue;
+        painter.setPen(outlinePen());
+        painter.setBrush(QColor(MarkBoxColour));
+        painter.drawRect(mark.box);
+        painter.setPen(outlinePen(MarkTextColour));
+        painter.drawText(mark.box.adjusted(1, 1, 0, 0), Qt::AlignCenter, mark.text);
+    }
+}
+
+void drawTitle(QPainter &painter, const ChartGeometry &g)
+{
+    painter.setFont(chartTitleFont());
+    painter.setPen(outlinePen(TitleColour));
+    painter.drawText(g.title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, ChartTitle);
+}
+
+void drawLegend(QPainter &painter, const ChartGeometry &g)
+{
+    if (!g.hasLegend)
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(LegendShadowColour));
+    painter.drawRect(g.legendShadow.adjusted(0, 0, 1, 1));
+    painter.setPen(outlinePen());
+    painter.setBrush(QColor(LegendColour));
+    painter.drawRect(g.legend);
+    painter.setFont(chartTextFont());
+    for (const ChartGeometry::LegendRow &row : g.legendRows) {
+        painter.setPen(outlinePen());
+        painter.setBrush(row.colour);
+        painter.drawRect(row.square);
+        painter.setPen(outlinePen(LegendTextColour));
+        painter.drawText(row.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                         row.caption);
+    }
+}
+
+} // namespace
+
+void drawChart(QPainter &painter, const QRect &area, const QList<BarPoint> &points,
+               const ChartView &view)
+{
+    const ChartGeometry g = computeChartGeometry(area.size(), points, view);
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.setClipRect(g.panel, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+
+    drawPanel(painter, g);
+    // The white mark lines go first: where they cross a bar, the bar covers
+    // them, as it would in depth.
+    drawMarkLines(painter, g);
+    drawWalls(painter, g);
+    drawBars(painter, g);
+    drawMarkBoxes(painter, g);
+    drawTitle(painter, g);
+    drawLegend(painter, g);
+
+    painter.restore();
+}

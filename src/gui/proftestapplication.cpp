@@ -11,9 +11,17 @@
 
 using namespace Qt::StringLiterals;
 
+// The resources live in a static library, whose unreferenced objects the
+// linker would drop.
+static void initResources()
+{
+    Q_INIT_RESOURCE(proftest);
+}
+
 ProftestApplication::ProftestApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    initResources();
     // The display name stays unset: Qt would append it to every window title.
     setApplicationName(applicationTitle(applicationFilePath()));
     setWindowIcon(QIcon(u":/proftest.png"_s));

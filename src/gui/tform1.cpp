@@ -158,7 +158,7 @@ void TForm1::Button2Click()
         setFocus();
     Button2->setEnabled(false);
     Button3->setEnabled(true);
-    emit questionnaireCompleted();
+    emit questionnaireCompleted(m_state.Answers());
 }
 
 void TForm1::showInMemo(const QString &text)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "questionnaire.h"
+
 #include <QWidget>
 
-class Questionnaire;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -22,7 +23,8 @@ public:
     void Button1Click(); // Exit
 
 signals:
-    void questionnaireCompleted();
+    // Carries the ratings as they stand at the completion.
+    void questionnaireCompleted(const AnswerTable &answers);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

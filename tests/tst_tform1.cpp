@@ -1,0 +1,348 @@
+#include "proftestapplication.h"
+#include "questiontexts.h"
+#include "tform1.h"
+#include "tform2.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename Widget = QWidget> Widget *control(QWidget &window, const char *name)
+{
+    auto *widget = window.findChild<Widget *>(QLatin1StringView(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+} // namespace
+
+class TestTForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void window();
+    void controls_data();
+    void controls();
+    void tabOrder();
+    void exitHasTheFocusAtStart_data();
+    void exitHasTheFocusAtStart();
+    void trackBarKeys_data();
+    void trackBarKeys();
+    void fullPassByClicks();
+    void nextDisabledWhileFocused();
+    void startAgainMidPass();
+    void typingIntoTheMemoIsIgnored();
+    void instructionsFitTheMemo();
+    void closingEndsTheProgramWhileResultsAreOpen();
+
+private:
+    void pressNext(int times) const
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(control(*form1, "Button2"), Qt::LeftButton);
+    }
+    QString memoText() const { return control<QTextEdit>(*form1, "Memo1")->toPlainText(); }
+
+    Questionnaire *state = nullptr;
+    TForm1 *form1 = nullptr;
+    TForm2 *form2 = nullptr;
+};
+
+void TestTForm1::init()
+{
+    state = new Questionnaire;
+    form1 = new TForm1(*state);
+    form2 = new TForm2;
+    connect(form1, &TForm1::questionnaireCompleted, form2, &TForm2::Show);
+    form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1));
+}
+
+void TestTForm1::cleanup()
+{
+    delete form2;
+    delete form1;
+    delete state;
+}
+
+void TestTForm1::window()
+{
+    QCOMPARE(form1->windowTitle(),
+             u"Психологический тест - Тэмвар&Дорфеш  ГЭР \"Солмарта\". 19/04/01"_s);
+    QCOMPARE(form1->size(), QSize(581, 329));
+    QCOMPARE(form1->palette().color(QPalette::Window), QColor(0x00, 0x80, 0x80));
+    QVERIFY(form1->isVisible());
+    QVERIFY(!form2->isVisible());
+
+    auto *emblem = control<QLabel>(*form1, "Image1");
+    QCOMPARE(emblem->pixmap().size(), QSize(289, 283));
+    QVERIFY(emblem->hasScaledContents());
+    QVERIFY(!QApplication::windowIcon().isNull());
+}
+
+void TestTForm1::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QColor>("textColour");
+    QTest::addColumn<bool>("enabled");
+
+    const QString sans = u"Liberation Sans"_s;
+    QTest::newRow("Memo1") << u"Memo1"_s << u"QTextEdit"_s << QRect(0, 0, 577, 225)
+                           << Instructions.toString() << u"Bookman"_s << 15 << true
+                           << QColor(Qt::black) << true;
+    QTest::newRow("Image1") << u"Image1"_s << u"QLabel"_s << QRect(0, 232, 97, 97) << QString()
+                            << QString() << 0 << false << QColor() << true;
+    QTest::newRow("TrackBar2") << u"TrackBar2"_s << u"QSlider"_s << QRect(176, 232, 241, 25)
+                               << QString() << QString() << 0 << false << QColor() << true;
+    QTest::newRow("Label4") << u"Label4"_s << u"QLabel"_s << QRect(184, 264, 11, 20) << u"0"_s
+                            << sans << 17 << true << QColor(Qt::white) << true;
+    QTest::newRow("Label1") << u"Label1"_s << u"QLabel"_s << QRect(296, 264, 11, 20) << u"5"_s
+                            << sans << 17 << true << QColor(Qt::white) << true;
+    QTest::newRow("Label5") << u"Label5"_s << u"QLabel"_s << QRect(400, 264, 21, 20) << u"10"_s
+                            << sans << 17 << true << QColor(Qt::white) << true;
+    QTest::newRow("Button2") << u"Button2"_s << u"QPushButton"_s << QRect(136, 288, 145, 33)
+                             << u"Далее >>>"_s << sans << 24 << true << QColor(0xFF, 0x00, 0xFF)
+                             << true;
+    QTest::newRow("Button3") << u"Button3"_s << u"QPushButton"_s << QRect(288, 288, 145, 33)
+                             << u"Начать заново"_s << sans << 17 << false << QColor(Qt::black)
+                             << false;
+    QTest::newRow("Button1") << u"Button1"_s << u"QPushButton"_s << QRect(440, 288, 137, 33)
+                             << u"Выход"_s << sans << 24 << false << QColor(0x00, 0x00, 0xFF)
+                             << true;
+}
+
+void TestTForm1::controls()
+{
+    QFETCH(QString, name);
+    QWidget *widget = control(*form1, name.toLatin1().constData());
+
+    QTEST(QString::fromLatin1(widget->metaObject()->className()), "className");
+    QTEST(widget->geometry(), "geometry");
+    QTEST(widget->isEnabled(), "enabled");
+
+    QFETCH(QString, text);
+    if (auto *button = qobject_cast<QPushButton *>(widget))
+        QCOMPARE(button->text(), text);
+    else if (auto *label = qobject_cast<QLabel *>(widget); label && !text.isEmpty())
+        QCOMPARE(label->text(), text);
+    else if (auto *memo = qobject_cast<QTextEdit *>(widget))
+        QCOMPARE(memo->toPlainText(), text);
+
+    QFETCH(QString, family);
+    if (family.isEmpty())
+        return;
+    const QFontInfo font(widget->font());
+    QVERIFY2(font.family().contains(family), qPrintable(font.family()));
+    QTEST(widget->font().pixelSize(), "pixelSize");
+    QTEST(font.bold(), "bold");
+    const QPalette::ColorRole role = qobject_cast<QPushButton *>(widget) ? QPalette::ButtonText
+        : qobject_cast<QTextEdit *>(widget)                              ? QPalette::Text
+                                                                         : QPalette::WindowText;
+    QTEST(widget->palette().color(role), "textColour");
+}
+
+void TestTForm1::tabOrder()
+{
+    const QStringList expected{u"Button1"_s, u"Button2"_s, u"Memo1"_s, u"TrackBar2"_s,
+                               u"Button3"_s};
+    QStringList order;
+    QWidget *widget = control(*form1, "Button1");
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order.append(widget->objectName());
+        widget = widget->nextInFocusChain();
+    } while (widget != control(*form1, "Button1"));
+    QCOMPARE(order, expected);
+
+    QCOMPARE(control<QTextEdit>(*form1, "Memo1")->tabChangesFocus(), true);
+}
+
+void TestTForm1::exitHasTheFocusAtStart_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Enter") << Qt::Key_Return;
+    QTest::newRow("Space") << Qt::Key_Space;
+}
+
+void TestTForm1::exitHasTheFocusAtStart()
+{
+    QFETCH(Qt::Key, key);
+    form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    QCOMPARE(QApplication::focusWidget(), control(*form1, "Button1"));
+
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QVERIFY(!form1->isVisible());
+}
+
+void TestTForm1::trackBarKeys_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("Right") << Qt::Key_Right << 1 << 6;
+    QTest::newRow("Left") << Qt::Key_Left << 1 << 4;
+    QTest::newRow("Page Up") << Qt::Key_PageUp << 1 << 7;
+    QTest::newRow("Page Down") << Qt::Key_PageDown << 1 << 3;
+    QTest::newRow("Home") << Qt::Key_Home << 1 << 0;
+    QTest::newRow("End") << Qt::Key_End << 1 << 10;
+    QTest::newRow("stops at 10") << Qt::Key_PageUp << 4 << 10;
+    QTest::newRow("stops at 0") << Qt::Key_Left << 7 << 0;
+}
+
+void TestTForm1::trackBarKeys()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(int, times);
+    auto *trackBar = control<QSlider>(*form1, "TrackBar2");
+    QCOMPARE(trackBar->value(), 5);
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(trackBar, key);
+    QTEST(trackBar->value(), "position");
+}
+
+void TestTForm1::fullPassByClicks()
+{
+    QSignalSpy completed(form1, &TForm1::questionnaireCompleted);
+    auto *trackBar = control<QSlider>(*form1, "TrackBar2");
+
+    pressNext(1);
+    QCOMPARE(memoText(), Questions[1].toString() + u'\n');
+    QCOMPARE(state->Answers()[0], 5);
+    for (int item = 1; item <= QuestionCount; ++item) {
+        trackBar->setValue(item % 11);
+        pressNext(1);
+        QCOMPARE(trackBar->value(), item % 11); // the position carries over
+    }
+
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(state->QuestionNo(), FinishStep);
+    QCOMPARE(state->Answers()[100], 100 % 11);
+    QCOMPARE(memoText(), u"\n"_s);
+    QVERIFY(!control(*form1, "Button2")->isEnabled());
+    QVERIFY(control(*form1, "Button3")->isEnabled());
+    QVERIFY(form2->isVisible());
+    QVERIFY(form2->windowState() & Qt::WindowMaximized);
+}
+
+void TestTForm1::nextDisabledWhileFocused()
+{
+    form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    QWidget *next = control(*form1, "Button2");
+    next->setFocus();
+    for (int i = 0; i < FinishStep; ++i)
+        QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Space : Qt::Key_Return);
+
+    QCOMPARE(state->QuestionNo(), FinishStep);
+    QVERIFY(!next->isEnabled());
+    QCOMPARE(form1->focusWidget(), form1);
+
+    // Keys on the window itself press nothing.
+    QTest::keyClick(form1, Qt::Key_Return);
+    QTest::keyClick(form1, Qt::Key_Space);
+    QVERIFY(form1->isVisible());
+    QCOMPARE(memoText(), u"\n"_s);
+}
+
+void TestTForm1::startAgainMidPass()
+{
+    pressNext(FinishStep);
+    form2->close();
+    QTest::mouseClick(control(*form1, "Button3"), Qt::LeftButton);
+    QCOMPARE(memoText(), QString()); // no instructions the second time
+    QVERIFY(control(*form1, "Button2")->isEnabled());
+    QVERIFY(control(*form1, "Button3")->isEnabled());
+
+    pressNext(31);
+    QCOMPARE(memoText(), Questions[31].toString() + u'\n');
+    QTest::mouseClick(control(*form1, "Button3"), Qt::LeftButton);
+    QCOMPARE(state->QuestionNo(), 0);
+    QCOMPARE(memoText(), QString());
+    QVERIFY(control(*form1, "Button3")->isEnabled());
+    QVERIFY(!form2->isVisible()); // Start again leaves the results alone
+
+    pressNext(1);
+    QCOMPARE(memoText(), Questions[1].toString() + u'\n');
+    pressNext(QuestionCount);
+    QVERIFY(form2->isVisible());
+    QVERIFY(form2->windowState() & Qt::WindowMaximized);
+}
+
+void TestTForm1::typingIntoTheMemoIsIgnored()
+{
+    auto *memo = control<QTextEdit>(*form1, "Memo1");
+    pressNext(3);
+    memo->setFocus();
+    QTest::keyClicks(memo, u"typed over"_s);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QVERIFY(memoText() != Questions[3].toString() + u'\n');
+
+    pressNext(1);
+    QCOMPARE(memoText(), Questions[4].toString() + u'\n');
+    QCOMPARE(state->QuestionNo(), 4);
+}
+
+void TestTForm1::instructionsFitTheMemo()
+{
+    // Twelve lines of instructions, each on one line of the memo and all in
+    // sight without scrolling.
+    auto *memo = control<QTextEdit>(*form1, "Memo1");
+    QTextDocument *document = memo->document();
+    for (int line = 0; line < 12; ++line) {
+        const QTextBlock block = document->findBlockByNumber(line);
+        QCOMPARE(block.layout()->lineCount(), 1);
+    }
+    // The twelfth line ends where the empty line after it begins.
+    const QTextBlock afterLast = document->findBlockByNumber(12);
+    const qreal bottom = document->documentLayout()->blockBoundingRect(afterLast).top();
+    QVERIFY2(bottom <= memo->viewport()->height(),
+             qPrintable(u"%1 > %2"_s.arg(bottom).arg(memo->viewport()->height())));
+}
+
+void TestTForm1::closingEndsTheProgramWhileResultsAreOpen()
+{
+    pressNext(FinishStep);
+    QVERIFY(form2->isVisible());
+
+    bool timedOut = false;
+    QTimer::singleShot(0, form1, [this] { form1->close(); });
+    QTimer::singleShot(5000, form1, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+}
+
+int main(int argc, char *argv[])
+{
+    ProftestApplication app(argc, argv);
+    TestTForm1 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tform1.moc"

@@ -1,0 +1,230 @@
+#include "barchart.h"
+#include "barseries.h"
+#include "categories.h"
+#include "proftestapplication.h"
+#include "tform2.h"
+#include "windowtexts.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename Widget = QWidget> Widget *control(QWidget &window, const char *name)
+{
+    auto *widget = window.findChild<Widget *>(QLatin1StringView(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+// Ratings that give each category a different score, some negative.
+AnswerTable spreadRatings()
+{
+    AnswerTable answers{};
+    for (int item = 1; item <= QuestionCount; ++item)
+        answers[item] = (item * 7 + item / 20) % 11;
+    return answers;
+}
+
+} // namespace
+
+class TestTForm2 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void window();
+    void controls_data();
+    void controls();
+    void tabOrder();
+    void resultFillsTheChart();
+    void everyCompletionStartsAfresh();
+    void resultShowsThePassItWasShownFor();
+    void exitAndCloseOnlyHide_data();
+    void exitAndCloseOnlyHide();
+
+private:
+    BarSeries *series() const { return control<BarChart>(*form2, "Chart1")->Series1(); }
+    QPushButton *result() const { return control<QPushButton>(*form2, "Button1"); }
+
+    TForm2 *form2 = nullptr;
+};
+
+void TestTForm2::init()
+{
+    form2 = new TForm2;
+}
+
+void TestTForm2::cleanup()
+{
+    delete form2;
+}
+
+void TestTForm2::window()
+{
+    QVERIFY(!form2->isVisible());
+    QCOMPARE(form2->windowTitle(), resultsCaption());
+    QCOMPARE(form2->size(), QSize(817, 713));
+
+    form2->Show(spreadRatings());
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
+    QVERIFY(form2->windowState() & Qt::WindowMaximized);
+    QCOMPARE(QApplication::focusWidget(), result());
+    QVERIFY(series()->isEmpty());
+}
+
+void TestTForm2::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    QStringList lines;
+    for (const Category &category : Categories)
+        lines.append(category.line.toString());
+
+    QTest::newRow("Chart1") << u"Chart1"_s << u"BarChart"_s << QRect(0, 0, 817, 393) << QString();
+    QTest::newRow("Button1") << u"Button1"_s << u"QPushButton"_s << QRect(8, 400, 121, 33)
+                             << u"Результат"_s;
+    QTest::newRow("Memo1") << u"Memo1"_s << u"QPlainTextEdit"_s << QRect(144, 400, 561, 33)
+                           << congratulationText();
+    QTest::newRow("Button2") << u"Button2"_s << u"QPushButton"_s << QRect(712, 400, 105, 33)
+                             << u"Exit"_s;
+    QTest::newRow("Memo2") << u"Memo2"_s << u"QPlainTextEdit"_s << QRect(8, 440, 801, 273)
+                           << lines.join(u'\n');
+    QTest::newRow("Button3") << u"Button3"_s << u"QPushButton"_s << QRect(712, 448, 105, 33)
+                             << u"Распечатка"_s;
+}
+
+void TestTForm2::controls()
+{
+    QFETCH(QString, name);
+    QWidget *widget = control(*form2, name.toLatin1().constData());
+
+    QTEST(QString::fromLatin1(widget->metaObject()->className()), "className");
+    QTEST(widget->geometry(), "geometry");
+    QFETCH(QString, text);
+    if (auto *button = qobject_cast<QPushButton *>(widget))
+        QCOMPARE(button->text(), text);
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
+        QCOMPARE(memo->toPlainText(), text);
+        QVERIFY(!memo->isReadOnly());
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+    if (name != u"Chart1") {
+        const QFontInfo font(widget->font());
+        QCOMPARE(font.family(), u"Liberation Sans"_s);
+        QCOMPARE(widget->font().pixelSize(), 11);
+    }
+}
+
+void TestTForm2::tabOrder()
+{
+    QStringList order;
+    QWidget *widget = result();
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order.append(widget->objectName());
+        widget = widget->nextInFocusChain();
+    } while (widget != result());
+    QCOMPARE(order,
+             QStringList({u"Button1"_s, u"Button2"_s, u"Memo1"_s, u"Memo2"_s, u"Button3"_s}));
+}
+
+void TestTForm2::resultFillsTheChart()
+{
+    const AnswerTable answers = spreadRatings();
+    form2->Show(answers);
+    QTest::mouseClick(result(), Qt::LeftButton);
+
+    QVERIFY(!result()->isEnabled());
+    const QList<BarPoint> &points = series()->points();
+    QCOMPARE(points.size(), CategoryCount);
+    bool anyNegative = false;
+    for (int k = 1; k <= CategoryCount; ++k) {
+        const BarPoint &point = points[k - 1];
+        QCOMPARE(point.x, double(k));
+        QCOMPARE(point.y, double(CategoryScore(answers, k)));
+        QCOMPARE(point.label, Categories[k - 1].label.toString());
+        QCOMPARE(point.colour, QColor::fromRgb(Categories[k - 1].colour));
+        anyNegative = anyNegative || point.y < 0;
+    }
+    QVERIFY(anyNegative);
+
+    // A disabled button takes no further clicks.
+    QTest::mouseClick(result(), Qt::LeftButton);
+    QCOMPARE(series()->points().size(), CategoryCount);
+}
+
+void TestTForm2::everyCompletionStartsAfresh()
+{
+    form2->Show(spreadRatings());
+    QTest::mouseClick(result(), Qt::LeftButton);
+    QCOMPARE(series()->points().size(), CategoryCount);
+    form2->close();
+
+    AnswerTable second{};
+    second.fill(10);
+    form2->Show(second);
+    QVERIFY(form2->isVisible());
+    QVERIFY(series()->isEmpty());
+    QVERIFY(result()->isEnabled());
+
+    QTest::mouseClick(result(), Qt::LeftButton);
+    for (const BarPoint &point : series()->points())
+        QCOMPARE(point.y, 10.0);
+}
+
+void TestTForm2::resultShowsThePassItWasShownFor()
+{
+    // The ratings are copied at the completion: whatever is rated later does
+    // not reach this pass's results.
+    AnswerTable answers{};
+    answers.fill(0);
+    form2->Show(answers);
+    answers.fill(10);
+    QTest::mouseClick(result(), Qt::LeftButton);
+    for (const BarPoint &point : series()->points())
+        QCOMPARE(point.y, 0.0);
+}
+
+void TestTForm2::exitAndCloseOnlyHide_data()
+{
+    QTest::addColumn<bool>("byExitButton");
+    QTest::newRow("Exit") << true;
+    QTest::newRow("close box") << false;
+}
+
+void TestTForm2::exitAndCloseOnlyHide()
+{
+    QFETCH(bool, byExitButton);
+    form2->Show(spreadRatings());
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
+    QTest::mouseClick(result(), Qt::LeftButton);
+
+    if (byExitButton)
+        QTest::mouseClick(control(*form2, "Button2"), Qt::LeftButton);
+    else
+        QVERIFY(form2->close());
+    QVERIFY(!form2->isVisible());
+    QCOMPARE(series()->points().size(), CategoryCount);
+    QVERIFY(!result()->isEnabled());
+}
+
+int main(int argc, char *argv[])
+{
+    ProftestApplication app(argc, argv);
+    TestTForm2 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tform2.moc"
