@@ -268,7 +268,8 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
     }
     double lowPixel = frontBottom;
     if (anyBelow) {
-        const int bottom = g.plot.top() + g.plot.height() - MarkClearance - markHeight
+        // Above the floor's back edge, so that no mark lies across the floor.
+        const int bottom = g.plot.top() + g.plot.height() - d - MarkClearance - markHeight
             - MarkArrowLength + halfBack;
         lowPixel = unzoomY(bottom);
     }

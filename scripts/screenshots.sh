@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the real program under a virtual X server:
+# the questionnaire at start, and the results of a pass with varied ratings.
+# Needs: xvfb openbox xdotool imagemagick (and a built build/src/proftest).
+# Usage: scripts/screenshots.sh [output folder]   (default: docs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-docs}
+mkdir -p "$out"
+binary=$PWD/build/src/proftest
+scale=${QT_SCALE_FACTOR:-1}
+
+display=:$((90 + RANDOM % 100))
+export XDG_RUNTIME_DIR=$(mktemp -d)
+Xvfb "$display" -screen 0 "$((1280 * scale))x$((1024 * scale))x24" -nolisten tcp &
+xvfb=$!
+trap 'kill $program $wm $xvfb 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox &
+wm=$!
+sleep 0.5
+
+"$binary" &
+program=$!
+questionnaire=$(xdotool search --sync --onlyvisible --name "Психологический тест")
+sleep 0.5
+import -window "$questionnaire" -frame "$out/questionnaire.png"
+
+# Tab order: Exit, Next, memo, track bar, Start again.
+xdotool windowactivate --sync "$questionnaire"
+xdotool key --delay 20 Tab space
+for item in $(seq 1 100); do
+    # From Next to the track bar and back: a rating of (item * 7) mod 11.
+    xdotool key --delay 5 Tab Tab Home
+    for _ in $(seq $((item * 7 % 11))); do xdotool key --delay 2 Right; done
+    xdotool key --delay 5 shift+Tab shift+Tab space
+done
+
+results=$(xdotool search --sync --onlyvisible --name "ГЭР \"Солмарта\".По всем")
+sleep 0.5
+xdotool windowactivate --sync "$results"
+xdotool key space # Result has the focus
+sleep 0.5
+import -window "$results" -frame "$out/results.png"
+echo "Screenshots in $out/"
