@@ -25,6 +25,7 @@ ProftestApplication::ProftestApplication(int &argc, char **argv)
     // The display name stays unset: Qt would append it to every window title.
     setApplicationName(applicationTitle(applicationFilePath()));
     setWindowIcon(QIcon(u":/proftest.png"_s));
+    setDesktopFileName(u"ru.solmarta.proftest"_s);
 
     // Where the layouts' sans serif face is missing, take one of the same
     // widths; the general fallback is too wide for the buttons.

@@ -1,0 +1,47 @@
+# A Debian package of what Install.cmake installs: run "cpack" in the build
+# folder to get proftest_<version>_<architecture>.deb.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    return()
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_PACKAGE_NAME proftest)
+set(CPACK_PACKAGE_VENDOR "ГЭР \"Солмарта\"")
+set(CPACK_PACKAGE_CONTACT "ГЭР \"Солмарта\" <${PROFTEST_CONTACT_EMAIL}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocational guidance questionnaire")
+set(CPACK_PACKAGE_DESCRIPTION
+"Proftest shows 100 statements about kinds of work, one at a time, and asks
+how much you would like to do each of them, on a scale from 0 to 10. When
+all of them are rated, it shows the scores in 20 vocational categories as a
+bar chart, which can be printed.
+
+Психологический тест ГЭР \"Солмарта\": профориентационная анкета из 100
+утверждений, каждое из которых оценивается от 0 до 10, и диаграмма баллов
+по 20 профессиональным направлениям с возможностью печати.")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+
+# What the program needs at run time besides the libraries it links: the faces
+# its layouts are measured in (Liberation Sans for the sans serif and Arial,
+# URW Bookman for the memo's Bookman Old Style). The xcb platform plugin comes
+# with libqt6gui6.
+set(proftest_depends "fonts-liberation, fonts-urw-base35")
+# The libraries themselves, with their versions, come from dpkg-shlibdeps
+# (package dpkg-dev) where it is installed: those the program loads. Otherwise
+# they are named here: those it is linked with.
+find_program(PROFTEST_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(PROFTEST_DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+    string(PREPEND proftest_depends
+        "libc6, libstdc++6, libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), "
+        "libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), libcups2, ")
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS ${proftest_depends})
+unset(proftest_depends)
+
+include(CPack)
