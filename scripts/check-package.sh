@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack from a build folder that scripts/setup.sh
+# has configured and built, then checks it: its control fields and dependencies,
+# its contents, and the files it installs, unpacked into a throwaway root.
+# Usage: scripts/check-package.sh [build-folder]   (default: build)
+# Leaves the package in <build-folder>/package/; exits non-zero if a check fails.
+# Needs Debian packages: cmake, dpkg-dev (dpkg-shlibdeps), binutils (readelf),
+# desktop-file-utils and appstream.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+[[ -f $build/CMakeCache.txt ]] || { echo "$build is not a configured build folder; run scripts/setup.sh" >&2; exit 1; }
+build=$(cd "$build" && pwd)
+
+app_id=ru.solmarta.proftest
+icon_sizes=(32 48 64 128 256)
+# The packages Depends must name: the fonts the layouts are measured in, the
+# C and C++ run-time libraries, and (found below) the packages that hold each
+# library the packaged program loads and the Qt platform plugin.
+wanted=(fonts-liberation fonts-urw-base35 libc6 libstdc++6)
+
+for tool in cpack dpkg-deb dpkg-shlibdeps readelf desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing; see the packages this script needs" >&2; exit 1; }
+done
+
+failures=0
+checks=0
+pass() { checks=$((checks + 1)); }
+fail() { checks=$((checks + 1)); failures=$((failures + 1)); echo "FAIL: $*"; }
+check() { # check <description> <command...>
+    local what=$1
+    shift
+    if "$@"; then pass; else fail "$what"; fi
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# Build the package.
+cmake --build "$build" --target proftest
+out=$build/package
+rm -rf "$out"
+cpack --config "$build/CPackConfig.cmake" -B "$out" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; echo "cpack failed" >&2; exit 1; }
+debs=("$out"/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || { echo "cpack made no single .deb in $out" >&2; exit 1; }
+deb=${debs[0]}
+
+echo "== dpkg-deb --info $deb"
+dpkg-deb --info "$deb"
+field() { dpkg-deb --field "$deb" "$1"; }
+
+# Control fields.
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+version=$(cache CMAKE_PROJECT_VERSION)
+email=$(cache PROFTEST_CONTACT_EMAIL)
+check "Package is not proftest" test "$(field Package)" = proftest
+check "Version $(field Version) is not $version" test "$(field Version)" = "$version"
+check "Architecture $(field Architecture) is not $(dpkg --print-architecture)" \
+    test "$(field Architecture)" = "$(dpkg --print-architecture)"
+check "Section is not education" test "$(field Section)" = education
+check "Maintainer \"$(field Maintainer)\" is not a name and <$email>" \
+    grep -Eq "^[^<]+ <$email>\$" <<<"$(field Maintainer)"
+check "Description has no extended description" test "$(field Description | wc -l)" -gt 1
+
+# Dependencies: every clause is a package name with an optional version.
+depends=$(field Depends)
+mapfile -t clauses < <(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ *$//' | grep .)
+names=()
+for clause in "${clauses[@]}"; do
+    IFS='|' read -ra alternatives <<<"$clause"
+    for alternative in "${alternatives[@]}"; do
+        read -r name _ <<<"$alternative"
+        names+=("$name")
+    done
+done
+depends_on() { printf '%s\n' "${names[@]}" | grep -qxF "$1"; }
+
+# The packages that hold the libraries the program loads, and its platform plugin.
+owner() { # owner <file>: the installed package that holds it, its target or their /usr twins
+    local file
+    for file in "$1" "$(readlink -f "$1")"; do
+        for file in "$file" "${file#/usr}" "/usr$file"; do
+            dpkg-query -S "$file" 2>/dev/null | grep -v '^diversion' | head -n1 | cut -d: -f1 | grep . && return
+        done
+    done
+    return 0
+}
+dpkg -x "$deb" "$tmp/root"
+binary=$tmp/root/usr/bin/proftest
+if [[ -x $binary ]]; then
+    mapfile -t needed < <(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    for library in "${needed[@]}"; do
+        path=$(ldd "$binary" | awk -v lib="$library" '$1 == lib && $3 ~ /^\// { print $3 }')
+        package=$([[ -n $path ]] && owner "$path" || true)
+        if [[ -z $package ]]; then
+            fail "no installed Debian package holds $library, which the program loads"
+        else
+            wanted+=("$package")
+        fi
+    done
+    plugin=$(dpkg-query -S '*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null | head -n1 | cut -d: -f1 || true)
+    if [[ -n $plugin ]]; then wanted+=("$plugin"); else fail "no installed package holds the Qt xcb platform plugin"; fi
+    check "the unpacked program cannot find some library" bash -c "! ldd '$binary' | grep -q 'not found'"
+fi
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | sort -u)
+for package in "${wanted[@]}"; do
+    check "Depends does not name $package" depends_on "$package"
+done
+
+# Every dependency is installed here in a version that satisfies it, so none is misspelt.
+satisfied() { # satisfied <clause>: one of its alternatives is installed in a fitting version
+    local alternative name relation version installed
+    IFS='|' read -ra alternatives <<<"$1"
+    for alternative in "${alternatives[@]}"; do
+        read -r name relation version <<<"${alternative//[()]/ }"
+        installed=$(dpkg-query -W -f='${db:Status-Status} ${Version}' "$name" 2>/dev/null) || continue
+        [[ $installed == "installed "* ]] || continue
+        [[ -z $relation ]] && return 0
+        dpkg --compare-versions "${installed#installed }" "$relation" "$version" && return 0
+    done
+    return 1
+}
+for clause in "${clauses[@]}"; do
+    check "dependency \"$clause\" is not satisfied on this system" satisfied "$clause"
+done
+
+# Contents.
+echo "== dpkg-deb --contents $deb"
+dpkg-deb --contents "$deb" | tee "$tmp/contents"
+expected=(
+    usr/bin/proftest
+    usr/share/applications/$app_id.desktop
+    usr/share/metainfo/$app_id.metainfo.xml
+    usr/share/icons/hicolor/scalable/apps/$app_id.svg
+)
+for size in "${icon_sizes[@]}"; do
+    expected+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
+done
+awk '{ print $NF }' "$tmp/contents" | sed 's|^\./||' | grep -v '/$' | sort >"$tmp/files"
+for file in "${expected[@]}"; do
+    check "the package does not hold /$file" grep -qxF "$file" "$tmp/files"
+done
+check "the package holds files outside /usr" bash -c "! grep -v '^usr/' '$tmp/files'"
+extra=$(printf '%s\n' "${expected[@]}" | sort | comm -13 - "$tmp/files" | sed 's|^|/|' | paste -sd' ')
+check "the package holds unexpected files: $extra" test -z "$extra"
+
+# The files, unpacked into the throwaway root.
+check "/usr/bin/proftest is not an executable file" test -f "$binary" -a -x "$binary"
+check "/usr/bin/proftest has a library search path" bash -c "! readelf -d '$binary' | grep -Eq '\((RPATH|RUNPATH)\)'"
+check "/usr/bin/proftest is not stripped" bash -c "! readelf -S '$binary' | grep -q '\.symtab'"
+png_size() { # png_size <file>: "<width>x<height>" from the PNG header
+    od -An -tu1 -j16 -N8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 "x" $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
+}
+for size in "${icon_sizes[@]}"; do
+    icon=$tmp/root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
+    if [[ -f $icon ]]; then
+        check "the ${size}x$size icon is $(png_size "$icon") pixels" test "$(png_size "$icon")" = "${size}x$size"
+    fi
+done
+svg=$tmp/root/usr/share/icons/hicolor/scalable/apps/$app_id.svg
+if [[ -f $svg ]]; then
+    check "the scalable icon is not SVG" grep -q '<svg' "$svg"
+fi
+desktop=$tmp/root/usr/share/applications/$app_id.desktop
+if [[ -f $desktop ]]; then
+    desktop_key() { sed -n "s/^$1=//p" "$desktop" | head -n1; }
+    validated() { # desktop-file-validate reports even warnings with success
+        local report
+        report=$(desktop-file-validate "$desktop") && [[ -z $report ]] || { echo "$report"; return 1; }
+    }
+    check "desktop-file-validate reports problems" validated
+    check "the desktop entry runs $(desktop_key Exec), not the packaged proftest" test "$(desktop_key Exec)" = proftest
+    check "the desktop entry's icon $(desktop_key Icon) is not the packaged one" test "$(desktop_key Icon)" = "$app_id"
+    check "the desktop entry has no Russian name" grep -q '^Name\[ru\]=' "$desktop"
+    check "the desktop entry has no Russian comment" grep -q '^Comment\[ru\]=' "$desktop"
+    check "the desktop entry is not in the Education category" grep -Eq '^Categories=(.*;)?Education;' "$desktop"
+fi
+tree_validated() {
+    local report
+    report=$(appstreamcli validate-tree --no-net --strict "$tmp/root") || { echo "$report"; return 1; }
+}
+check "appstreamcli validate-tree reports problems" tree_validated
+
+echo "== Summary"
+echo "Package:  $deb ($(field Package) $(field Version) $(field Architecture), $(stat -c %s "$deb") bytes)"
+echo "Depends:  $depends"
+echo "Needed:   ${wanted[*]}"
+echo "Files:    $(wc -l <"$tmp/files"), unpacked and checked in a throwaway root"
+if ((failures)); then
+    echo "Checks:   $failures of $checks failed"
+    exit 1
+fi
+echo "Checks:   all $checks passed"
