@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
@@ -31,7 +32,10 @@ void BarChart::draw(QPainter &painter, const QRect &area) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(QColor(RubberBandColour), 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(m_dragStart, m_dragEnd).normalized());
+    const QPoint corner(std::min(m_dragStart.x(), m_dragEnd.x()),
+                        std::min(m_dragStart.y(), m_dragEnd.y()));
+    const QPoint size = m_dragEnd - m_dragStart;
+    painter.drawRect(QRect(corner, QSize(std::abs(size.x()), std::abs(size.y()))));
     painter.restore();
 }
 
@@ -54,7 +58,7 @@ void BarChart::paintEvent(QPaintEvent *)
     draw(painter, rect());
 }
 
-ChartGeometry BarChart::geometry() const
+ChartGeometry BarChart::chartGeometry() const
 {
     return computeChartGeometry(size(), m_series->points(), m_view);
 }
@@ -68,7 +72,7 @@ void BarChart::mousePressEvent(QMouseEvent *event)
         m_drag = Drag::Zoom;
     } else if (event->button() == Qt::RightButton) {
         m_drag = Drag::Pan;
-        m_panStart = geometry();
+        m_panStart = chartGeometry();
     }
 }
 
@@ -77,7 +81,8 @@ void BarChart::mouseMoveEvent(QMouseEvent *event)
     if (m_drag == Drag::None)
         return;
     m_dragEnd = event->position().toPoint();
-    if (m_drag == Drag::Pan) {
+    // A right click that does not move leaves the chart unzoomed.
+    if (m_drag == Drag::Pan && m_dragEnd != m_dragStart) {
         const ChartGeometry &g = m_panStart;
         const double dx = g.pixelToX(m_dragStart.x()) - g.pixelToX(m_dragEnd.x());
         const double dy = g.pixelToY(m_dragStart.y()) - g.pixelToY(m_dragEnd.y());
@@ -111,8 +116,10 @@ void BarChart::finishZoomDrag(const QPoint &end)
         unzoom();
         return;
     }
-    const ChartGeometry g = geometry();
-    if (!g.plot.contains(m_dragStart))
+    const ChartGeometry g = chartGeometry();
+    // The drawn box reaches a little beyond the plot area: a drag may start
+    // on either.
+    if (!g.plot.contains(m_dragStart) && !g.outline.containsPoint(m_dragStart, Qt::OddEvenFill))
         return;
     m_view.x = ValueRange{g.pixelToX(m_dragStart.x()), g.pixelToX(end.x())};
     m_view.y = ValueRange{g.pixelToY(end.y()), g.pixelToY(m_dragStart.y())};

@@ -23,6 +23,9 @@ public:
 
     void unzoom();
     bool isZoomed() const { return !m_view.isAutomatic(); }
+    const ChartView &view() const { return m_view; }
+    // What the widget shows at its current size; mouse handling maps through it.
+    ChartGeometry chartGeometry() const;
 
     QSize sizeHint() const override;
 
@@ -33,14 +36,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    enum class Drag
-    {
+    enum class Drag {
         None,
         Zoom,
         Pan,
     };
 
-    ChartGeometry geometry() const;
     void finishZoomDrag(const QPoint &end);
 
     BarSeries *m_series = nullptr;

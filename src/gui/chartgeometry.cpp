@@ -8,12 +8,7 @@
 using namespace Qt::StringLiterals;
 using namespace ChartLook;
 
-namespace
-{
-
-constexpr QChar ThousandsSeparator = u',';
-constexpr QChar DecimalSeparator = u'.';
-constexpr int FractionDigits = 3;
+namespace {
 
 // Zoomed far enough, value positions leave the int range; nothing drawn
 // needs more than this.
@@ -81,19 +76,19 @@ QString formatChartValue(double value)
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    constexpr double Scale = 1000; // 10^FractionDigits
-    const double scaled = std::round(std::abs(value) * Scale);
+    const auto unit = static_cast<qint64>(std::pow(10, FractionDigits));
+    const double scaled = std::round(std::abs(value) * unit);
     if (scaled >= 9e15) // beyond exact integers in a double: no digits to group
         return QString::number(value, 'f', 0);
     const auto thousandths = static_cast<qint64>(scaled);
-    const QString digits = QString::number(thousandths / qint64(Scale));
+    const QString digits = QString::number(thousandths / unit);
     QString text;
     for (qsizetype i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
             text += ThousandsSeparator;
         text += digits[i];
     }
-    if (const qint64 fraction = thousandths % qint64(Scale); fraction != 0) {
+    if (const qint64 fraction = thousandths % unit; fraction != 0) {
         QString decimals = QString::number(fraction).rightJustified(FractionDigits, u'0');
         while (decimals.endsWith(u'0'))
             decimals.chop(1);
@@ -112,8 +107,8 @@ double ChartGeometry::xToPixel(double x) const
 
 double ChartGeometry::yToPixel(double y) const
 {
-    const double u = front.top() + front.height()
-        - (y - yRange.min) / yRange.span() * front.height();
+    const double u
+        = front.top() + front.height() - (y - yRange.min) / yRange.span() * front.height();
     return zoomCentre.y() + Zoom3D * (u - zoomCentre.y());
 }
 
@@ -163,9 +158,9 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
         g.legendRowHeight = textMetrics.height() + LegendRowSpacing;
         if (g.legendRowHeight * count > room)
             g.legendRowHeight = std::max(1, room / static_cast<int>(count));
-        const int square = std::min(LegendSquare, g.legendRowHeight - 2);
-        const int width = LegendPaddingX + square + 1 + LegendSquareGap + textWidth
-            + LegendPaddingX;
+        const int square = std::clamp(g.legendRowHeight - 2, 1, LegendSquare);
+        const int width
+            = LegendPaddingX + square + 1 + LegendSquareGap + textWidth + LegendPaddingX;
         const int height = static_cast<int>(count) * g.legendRowHeight + 2 * LegendPaddingY;
         g.legend = QRect(innerRight - width, top, width, height);
         g.legendShadow = g.legend.translated(LegendShadow, LegendShadow);
@@ -174,8 +169,8 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
             ChartGeometry::LegendRow row;
             row.square = QRect(g.legend.left() + LegendPaddingX,
                                cellTop + (g.legendRowHeight - square - 1) / 2, square, square);
-            row.text = QRect(row.square.left() + square + 1 + LegendSquareGap, cellTop,
-                             textWidth, g.legendRowHeight);
+            row.text = QRect(row.square.left() + square + 1 + LegendSquareGap, cellTop, textWidth,
+                             g.legendRowHeight);
             row.caption = captions[i];
             row.colour = points[i].colour;
             g.legendRows << row;
@@ -193,10 +188,14 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
     g.depth = percentOf(plotWidth, DepthPercent);
     g.front = QRect(g.plot.left(), g.plot.top() + g.depth, std::max(plotWidth - g.depth, 1),
                     std::max(g.plot.height() - g.depth, 1));
-    g.zoomCentre = QPointF(g.plot.left() + g.plot.width() / 2.0,
-                           g.plot.top() + g.plot.height() / 2.0);
-    const auto zoomX = [&](double u) { return g.zoomCentre.x() + Zoom3D * (u - g.zoomCentre.x()); };
-    const auto zoomY = [&](double u) { return g.zoomCentre.y() + Zoom3D * (u - g.zoomCentre.y()); };
+    g.zoomCentre
+        = QPointF(g.plot.left() + g.plot.width() / 2.0, g.plot.top() + g.plot.height() / 2.0);
+    const auto zoomX = [&](double u) {
+        return g.zoomCentre.x() + Zoom3D * (u - g.zoomCentre.x());
+    };
+    const auto zoomY = [&](double u) {
+        return g.zoomCentre.y() + Zoom3D * (u - g.zoomCentre.y());
+    };
     const auto unzoomY = [&](double v) {
         return g.zoomCentre.y() + (v - g.zoomCentre.y()) / Zoom3D;
     };
@@ -208,9 +207,9 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
     g.frontFace = QRect(faceLeft, faceTop, faceRight - faceLeft, faceBottom - faceTop);
     g.drawnDepth = qRound(g.depth * Zoom3D);
     const int d = g.drawnDepth;
-    g.backWall = QPolygon({QPoint(faceLeft + d, faceTop - d), QPoint(faceRight + d, faceTop - d),
-                           QPoint(faceRight + d, faceBottom - d),
-                           QPoint(faceLeft + d, faceBottom - d)});
+    g.backWall
+        = QPolygon({QPoint(faceLeft + d, faceTop - d), QPoint(faceRight + d, faceTop - d),
+                    QPoint(faceRight + d, faceBottom - d), QPoint(faceLeft + d, faceBottom - d)});
     g.leftWall = QPolygon({QPoint(faceLeft, faceTop), QPoint(faceLeft + d, faceTop - d),
                            QPoint(faceLeft + d, faceBottom - d), QPoint(faceLeft, faceBottom)});
     g.floor = QPolygon({QPoint(faceLeft, faceBottom), QPoint(faceLeft + d, faceBottom - d),
@@ -276,8 +275,8 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
     if (lowPixel - highPixel < 1)
         highPixel = lowPixel - 1;
     const double perUnit = (lowPixel - highPixel) / (high - low);
-    g.automaticY = {low - (frontBottom - lowPixel) / perUnit,
-                    high + (highPixel - frontTop) / perUnit};
+    g.automaticY
+        = {low - (frontBottom - lowPixel) / perUnit, high + (highPixel - frontTop) / perUnit};
 
     g.clipped = !view.isAutomatic();
     g.xRange = usable(view.x.value_or(g.automaticX));
@@ -288,8 +287,7 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
 
     // Zooming widens the slots with the X scale; panning keeps them.
     g.slotWidth = automaticSlot(frontWidth, count);
-    const double magnification = std::min(g.automaticX.span() / g.xRange.span(),
-                                          double(ZoomLimit));
+    const double magnification = std::min(g.automaticX.span() / g.xRange.span(), double(ZoomLimit));
     if (std::abs(magnification - 1) > 1e-9) {
         g.slotWidth = static_cast<int>(
             std::floor(frontWidth * magnification / static_cast<double>(count + 1)));
@@ -323,13 +321,12 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
         if (p.y >= 0) {
             mark.anchor = QPoint(anchorX, top - halfBack);
             mark.box = QRect(anchorX - markWidth / 2,
-                             mark.anchor.y() - MarkArrowLength - markHeight, markWidth,
-                             markHeight);
+                             mark.anchor.y() - MarkArrowLength - markHeight, markWidth, markHeight);
             mark.line = QLine(mark.anchor, QPoint(anchorX, mark.anchor.y() - MarkArrowLength));
         } else {
             mark.anchor = QPoint(anchorX, bottom - halfBack);
-            mark.box = QRect(anchorX - markWidth / 2, mark.anchor.y() + MarkArrowLength,
-                             markWidth, markHeight);
+            mark.box = QRect(anchorX - markWidth / 2, mark.anchor.y() + MarkArrowLength, markWidth,
+                             markHeight);
             mark.line = QLine(mark.anchor, QPoint(anchorX, mark.anchor.y() + MarkArrowLength));
         }
         mark.visible = !g.clipped || g.outline.containsPoint(mark.anchor, Qt::OddEvenFill);

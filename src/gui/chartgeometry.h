@@ -15,9 +15,9 @@
 #include <optional>
 
 // The look of the results chart, in logical pixels at 96 dpi.
-namespace ChartLook
-{
+namespace ChartLook {
 inline constexpr QRgb PanelColour = 0xFFFFFF;
+// A raised bevel as the desktop draws one: white light, grey shade.
 inline constexpr QRgb BevelLightColour = 0xFFFFFF;
 inline constexpr QRgb BevelDarkColour = 0xA0A0A0;
 inline constexpr QRgb OutlineColour = 0x000000;
@@ -56,6 +56,11 @@ inline constexpr int LegendPaddingY = 3;
 inline constexpr int LegendRowSpacing = 2;
 inline constexpr int LegendSquare = 9;
 inline constexpr int LegendSquareGap = 5;
+
+// "#,##0.###"
+inline constexpr QChar ThousandsSeparator = u',';
+inline constexpr QChar DecimalSeparator = u'.';
+inline constexpr int FractionDigits = 3;
 
 inline constexpr int TitlePixelSize = 24;
 inline constexpr int TextPixelSize = 11; // "Arial" 8 pt at 96 dpi
@@ -113,7 +118,7 @@ struct ChartGeometry
     {
         QString text;
         QPoint anchor; // the bar's end, halfway back
-        QLine line;    // from the anchor to the box's near edge
+        QLine line; // from the anchor to the box's near edge
         QRect box;
         bool visible = true;
     };
@@ -128,8 +133,8 @@ struct ChartGeometry
 
     QRect panel;
     QRect title;
-    QRect plot;    // the 3D box fits in here before the 3D zoom
-    QRect front;   // front face of the 3D box before the 3D zoom
+    QRect plot; // the 3D box fits in here before the 3D zoom
+    QRect front; // front face of the 3D box before the 3D zoom
     int depth = 0; // before the 3D zoom
 
     // The 3D box as drawn, after the 3D zoom.
@@ -141,8 +146,8 @@ struct ChartGeometry
     QPolygon outline; // what the box covers; bars are clipped to it
 
     int slotWidth = 0;
-    int barWidth = 0;       // before the 3D zoom
-    int drawnBarWidth = 0;  // after it
+    int barWidth = 0; // before the 3D zoom
+    int drawnBarWidth = 0; // after it
     QList<Bar> bars;
     QList<Mark> marks;
 
@@ -156,7 +161,7 @@ struct ChartGeometry
     ValueRange yRange;
     ValueRange automaticX; // what ChartView{} shows
     ValueRange automaticY;
-    bool clipped = false;  // zoomed or panned
+    bool clipped = false; // zoomed or panned
 
     // Value to drawn pixel coordinate and back (through the 3D zoom).
     double xToPixel(double x) const;

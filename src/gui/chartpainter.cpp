@@ -6,8 +6,7 @@
 using namespace Qt::StringLiterals;
 using namespace ChartLook;
 
-namespace
-{
+namespace {
 
 const QString ChartTitle = u"Результат."_s;
 
