@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks and prints their tables (Markdown) with the machine.
+
+Start-up: bench_floor (a bare Qt Widgets window) and bench_startup (the
+program's own start-up) run alternately, each reporting the time from the
+moment this script started it until its window's first frame, and its peak
+resident memory up to then. Under Xvfb a window manager runs, as on a desktop.
+"""
+
+import argparse
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN = "1280x1024x24"
+RUN_TIMEOUT_S = 30
+SERVER_TIMEOUT_S = 10
+
+
+def machine():
+    model = "unknown CPU"
+    with open("/proc/cpuinfo", encoding="utf-8") as cpuinfo:
+        for line in cpuinfo:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    ram_kb = 0
+    with open("/proc/meminfo", encoding="utf-8") as meminfo:
+        for line in meminfo:
+            if line.startswith("MemTotal:"):
+                ram_kb = int(line.split()[1])
+                break
+    qt = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libqt6core6"],
+                        capture_output=True, text=True, check=False).stdout.strip()
+    return (f"Machine: {os.cpu_count()} CPUs (nproc {len(os.sched_getaffinity(0))}), "
+            f"{model}, {ram_kb / 1024 / 1024:.1f} GiB RAM; "
+            f"{platform.system()} {platform.release()}; Qt {qt or 'unknown'}")
+
+
+class Display:
+    """One Xvfb server with openbox on it, for the whole run."""
+
+    def __init__(self, runtime_dir):
+        self.server = None
+        self.wm = None
+        self.runtime_dir = runtime_dir
+        self.name = None
+
+    def __enter__(self):
+        if not shutil.which("Xvfb"):
+            sys.exit("run.py: Xvfb is missing (package xvfb)")
+        read_end, write_end = os.pipe()
+        # The server picks a free display itself and writes its number.
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+             "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + SERVER_TIMEOUT_S
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n") and time.monotonic() < deadline:
+                chunk = pipe.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            self.__exit__(None, None, None)
+            sys.exit("run.py: Xvfb did not start")
+        self.name = ":" + number.decode().strip()
+
+        if shutil.which("openbox"):
+            ready = os.path.join(self.runtime_dir, "openbox-ready")
+            env = dict(os.environ, DISPLAY=self.name)
+            # openbox runs the start-up command once it manages the screen.
+            self.wm = subprocess.Popen(
+                ["openbox", "--startup", f"touch {ready}"], env=env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + SERVER_TIMEOUT_S
+            while not os.path.exists(ready) and time.monotonic() < deadline:
+                time.sleep(0.01)
+        return self
+
+    def __exit__(self, *exc):
+        for process in (self.wm, self.server):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+def launch(program, env):
+    """One start-up run: (milliseconds to the first frame, peak RSS in kB)."""
+    launched = time.monotonic_ns()
+    env = dict(env, BENCH_LAUNCHED_AT_NS=str(launched))
+    result = subprocess.run([program], env=env, capture_output=True, text=True,
+                            timeout=RUN_TIMEOUT_S, check=False)
+    fields = {}
+    for line in result.stdout.splitlines():
+        if line.startswith("first_paint_ms="):
+            fields = dict(item.split("=", 1) for item in line.split())
+    if result.returncode != 0 or not fields:
+        sys.exit(f"run.py: {program} failed (exit {result.returncode}):\n{result.stderr}")
+    return float(fields["first_paint_ms"]), int(fields["peak_rss_kb"])
+
+
+def startup(bin_dir, runs, platforms, base_env, display):
+    programs = {"floor": os.path.join(bin_dir, "bench_floor"),
+                "proftest": os.path.join(bin_dir, "bench_startup")}
+    rows = []
+    for name in platforms:
+        env = dict(base_env)
+        if name == "xcb":
+            env.update(QT_QPA_PLATFORM="xcb", DISPLAY=display.name)
+            label = "Xvfb + openbox" if display.wm else "Xvfb"
+        else:
+            env.update(QT_QPA_PLATFORM=name)
+            env.pop("DISPLAY", None)
+            label = name
+        # One unmeasured run each brings the files into the page cache.
+        for program in programs.values():
+            launch(program, env)
+        times = {key: [] for key in programs}
+        memory = {key: [] for key in programs}
+        for run in range(runs):
+            # Alternating, and swapping who goes first, so that neither
+            # profits from the other's warm caches more than it pays back.
+            order = list(programs) if run % 2 == 0 else list(reversed(programs))
+            for key in order:
+                ms, kb = launch(programs[key], env)
+                times[key].append(ms)
+                memory[key].append(kb)
+        rows.append((label, {key: statistics.median(values) for key, values in times.items()},
+                     {key: statistics.median(values) for key, values in memory.items()}))
+
+    print(f"Start-up to the first frame, median of {runs} runs each, alternating\n")
+    print("| platform | floor, ms | proftest, ms | time ratio "
+          "| floor, MB | proftest, MB | memory ratio |")
+    print("|---|--:|--:|--:|--:|--:|--:|")
+    for label, ms, kb in rows:
+        print(f"| {label} | {ms['floor']:.1f} | {ms['proftest']:.1f} "
+              f"| {ms['proftest'] / ms['floor']:.2f} "
+              f"| {kb['floor'] / 1024:.1f} | {kb['proftest'] / 1024:.1f} "
+              f"| {kb['proftest'] / kb['floor']:.2f} |")
+    print()
+
+
+def run_table(command, env):
+    result = subprocess.run(command, env=env, capture_output=True, text=True, check=False)
+    if result.returncode != 0:
+        sys.exit(f"run.py: {command[0]} failed (exit {result.returncode}):\n{result.stderr}")
+    print(result.stdout.rstrip() + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bin", required=True, help="folder of the bench_* executables")
+    parser.add_argument("--runs", type=int, default=30, help="start-up runs of each program")
+    parser.add_argument("--platforms", default="offscreen,xcb",
+                        help="comma-separated Qt platforms for the start-up runs")
+    parser.add_argument("--chart-iterations", type=int, default=300)
+    parser.add_argument("--passes", type=int, default=5)
+    parser.add_argument("--only", action="append", choices=["startup", "chart", "pass"],
+                        help="run only these (repeatable)")
+    args = parser.parse_args()
+    parts = args.only or ["startup", "chart", "pass"]
+    platforms = [name for name in args.platforms.split(",") if name]
+
+    with tempfile.TemporaryDirectory(prefix="proftest-bench-") as runtime_dir:
+        os.chmod(runtime_dir, 0o700)
+        base_env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
+        # The results must not depend on a printer queue that happens to be set.
+        base_env.pop("PRINTER", None)
+        offscreen_env = dict(base_env, QT_QPA_PLATFORM="offscreen")
+
+        print(machine() + "\n")
+        if "startup" in parts:
+            if "xcb" in platforms:
+                with Display(runtime_dir) as display:
+                    startup(args.bin, args.runs, platforms, base_env, display)
+            else:
+                startup(args.bin, args.runs, platforms, base_env, None)
+        if "chart" in parts:
+            run_table([os.path.join(args.bin, "bench_chart"),
+                       "--iterations", str(args.chart_iterations)], offscreen_env)
+        if "pass" in parts:
+            run_table([os.path.join(args.bin, "bench_pass"),
+                       "--passes", str(args.passes)], offscreen_env)
+
+
+if __name__ == "__main__":
+    main()
