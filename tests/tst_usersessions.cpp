@@ -50,16 +50,16 @@ struct Action
     QString toString() const
     {
         static const char *const names[] = {
-            "Next",   "StartAgain",  "TrackBarKey",     "TypeInQuestionnaire",
-            "Result", "ResultsExit", "ResultsCloseBox", "Printout",
-            "TypeInResults", "ZoomDrag", "UnzoomDrag", "PanDrag",
+            "Next",          "StartAgain",  "TrackBarKey",     "TypeInQuestionnaire",
+            "Result",        "ResultsExit", "ResultsCloseBox", "Printout",
+            "TypeInResults", "ZoomDrag",    "UnzoomDrag",      "PanDrag",
         };
         return u"%1(%2)"_s.arg(QLatin1StringView(names[int(kind)])).arg(value);
     }
 };
 using Session = std::vector<Action>;
 
-constexpr Qt::Key TrackBarKeys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up, Qt::Key_Down,
+constexpr Qt::Key TrackBarKeys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
                                     Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
 
 // What the program should show, written as plainly as the rules read.
@@ -151,8 +151,7 @@ struct Program
         form1.show();
     }
 
-    template<typename Widget = QWidget>
-    Widget *control(QWidget &window, const char *name)
+    template<typename Widget = QWidget> Widget *control(QWidget &window, const char *name)
     {
         return window.findChild<Widget *>(QLatin1StringView(name));
     }
@@ -282,7 +281,8 @@ QString check(Program &program, const Model &model)
     auto *chart = program.control<BarChart>(form2, "Chart1");
 
     if (QApplication::activeModalWidget())
-        return u"a window was left open: %1"_s.arg(QApplication::activeModalWidget()->windowTitle());
+        return u"a window was left open: %1"_s.arg(
+            QApplication::activeModalWidget()->windowTitle());
     if (program.state.QuestionNo() < 0 || program.state.QuestionNo() > FinishStep)
         return u"step %1 out of range"_s.arg(program.state.QuestionNo());
     if (program.state.QuestionNo() != model.questionNo)
@@ -297,11 +297,11 @@ QString check(Program &program, const Model &model)
             .arg(model.position);
     if (model.memo != Model::Memo::Typed
         && program.control<QTextEdit>(form1, "Memo1")->toPlainText() != memoShows(model))
-        return u"memo shows \"%1\""_s.arg(program.control<QTextEdit>(form1, "Memo1")->toPlainText());
+        return u"memo shows \"%1\""_s.arg(
+            program.control<QTextEdit>(form1, "Memo1")->toPlainText());
     if (form2.isVisible() != model.resultsVisible)
         return u"results window visible %1"_s.arg(form2.isVisible());
-    if (model.completed
-        && program.control(form2, "Button1")->isEnabled() != model.resultEnabled)
+    if (model.completed && program.control(form2, "Button1")->isEnabled() != model.resultEnabled)
         return u"Result enabled %1"_s.arg(!model.resultEnabled);
 
     const QList<BarPoint> &points = chart->Series1()->points();

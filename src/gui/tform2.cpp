@@ -3,6 +3,7 @@
 #include "barchart.h"
 #include "barseries.h"
 #include "categories.h"
+#include "proftestapplication.h"
 #include "resultspage.h"
 #include "windowstyle.h"
 #include "windowtexts.h"
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -127,7 +130,13 @@ void TForm2::Button2Click()
 
 void TForm2::Button3Click()
 {
-    PrintResults();
+    // Reported here: an exception must not unwind through the toolkit's event
+    // delivery, which is built without exception support and would leak.
+    try {
+        PrintResults();
+    } catch (const std::exception &error) {
+        ProftestApplication::showError(QString::fromUtf8(error.what()));
+    }
 }
 
 void TForm2::ShowResults()

@@ -1,0 +1,101 @@
+#include "proftestapplication.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Fails in its own event handling, as a handler of the program might.
+class FailingObject : public QObject
+{
+public:
+    explicit FailingObject(const char *message)
+        : m_message(message)
+    {
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error(m_message);
+        return QObject::event(event);
+    }
+
+private:
+    const char *m_message;
+};
+
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void title();
+    void errorsAreShownAndTheProgramGoesOn_data();
+    void errorsAreShownAndTheProgramGoesOn();
+};
+
+void TestApplication::title()
+{
+    // The title comes from the executable's name, tst_application.
+    QCOMPARE(QApplication::applicationName(), u"Tst_application"_s);
+    QVERIFY(QGuiApplication::applicationDisplayName() == QApplication::applicationName());
+}
+
+void TestApplication::errorsAreShownAndTheProgramGoesOn_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("letter gets a full stop")
+        << QByteArray("Printer selected is not valid") << u"Printer selected is not valid."_s;
+    QTest::newRow("full stop kept") << QByteArray("Done.") << u"Done."_s;
+    QTest::newRow("parenthesis kept") << QByteArray("Failed (2)") << u"Failed (2)"_s;
+    QTest::newRow("UTF-8 text") << QByteArray("Ошибка") << u"Ошибка."_s;
+}
+
+void TestApplication::errorsAreShownAndTheProgramGoesOn()
+{
+    QFETCH(QByteArray, message);
+    FailingObject failing(message.constData());
+
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QEvent event(QEvent::User);
+    QVERIFY(!QCoreApplication::sendEvent(&failing, &event));
+
+    QCOMPARE(title, u"Tst_application"_s);
+    QTEST(text, "shown");
+    QCOMPARE(icon, QMessageBox::Critical);
+
+    // The event loop goes on.
+    bool delivered = false;
+    QTimer::singleShot(0, this, [&delivered] { delivered = true; });
+    QTRY_VERIFY(delivered);
+}
+
+int main(int argc, char *argv[])
+{
+    ProftestApplication app(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_application.moc"
