@@ -5,23 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/ensure-packages.sh
+
 # Debian's qt6-charts-dev lacks its dependency on the Qt OpenGL files that
 # its CMake package needs.
 packages=(cmake g++ ninja-build qt6-base-dev libcups2-dev fonts-liberation fonts-urw-base35
           qt6-charts-dev libqt6opengl6-dev xvfb openbox)
 command -v python3 >/dev/null || packages+=(python3)
-
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    sudo=()
-    ((EUID == 0)) || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+ensure_packages "${packages[@]}"
 
 if [[ ! -f build/CMakeCache.txt ]]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROFTEST_BUILD_BENCHMARKS=ON

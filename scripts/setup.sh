@@ -1,25 +1,24 @@
 #!/usr/bin/env bash
 # Installs what the build needs (only what is missing), configures and builds.
-# Usage: scripts/setup.sh [--tests]   (--tests adds what the test suite needs)
+# Usage: scripts/setup.sh [--tests]
+#   --tests adds what the test suite needs: a private print server with a PDF
+#   queue, the desktop-file validators, memcheck, and Qt Charts for the
+#   benchmarks, which the suite builds and smoke-runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ensure-packages.sh
 
 packages=(cmake g++ ninja-build qt6-base-dev libcups2-dev fonts-liberation fonts-urw-base35)
+benchmarks=OFF
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(cups printer-driver-cups-pdf poppler-utils)
+    # Debian's qt6-charts-dev lacks its dependency on the Qt OpenGL files
+    # that its CMake package needs.
+    packages+=(cups printer-driver-cups-pdf poppler-utils desktop-file-utils appstream valgrind
+               qt6-charts-dev libqt6opengl6-dev)
+    benchmarks=ON
 fi
+ensure_packages "${packages[@]}"
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    sudo=()
-    ((EUID == 0)) || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
-[[ -f build/CMakeCache.txt ]] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPROFTEST_BUILD_BENCHMARKS=$benchmarks >/dev/null
 cmake --build build
