@@ -1,1 +1,48 @@
 #pragma once
+
+#include "questionnaire.h"
+
+#include <QList>
+#include <QRect>
+#include <QRectF>
+
+class QDate;
+class QPainter;
+
+// Category numbers (1..20) from the highest score to the lowest; equal scores
+// keep the category order.
+QList<int> rankedCategories(const AnswerTable &answers);
+
+// Where the printed page puts its parts, in layout units: 1/96 inch, origin
+// at the top left corner inside the margins. On a sheet too small for the
+// nominal sizes everything is shrunk by scale, which onPage() applies.
+struct ResultsPageLayout
+{
+    struct Row
+    {
+        int category = 0;
+        int score = 0;
+        bool bold = false; // the three best
+        QRectF scoreCell;
+        QRectF lineCell;
+    };
+
+    QRectF content; // the sheet inside its margins, in page units
+    double scale = 1;
+    QRect chart;
+    QList<Row> rows;
+    QRectF congratulation;
+    QRectF date;
+
+    // The lowest point any part reaches, in layout units.
+    double bottom() const { return date.bottom(); }
+    QRectF onPage(const QRectF &rect) const;
+};
+
+ResultsPageLayout layoutResultsPage(const QRectF &page, const AnswerTable &answers);
+
+// One printed page: the chart of the scores (its title is the page's heading),
+// the categories ranked by score, the congratulation and the date. page is
+// the whole sheet in units of 1/96 inch.
+void drawResultsPage(QPainter &painter, const QRectF &page, const AnswerTable &answers,
+                     const QDate &date);

@@ -1,0 +1,297 @@
+#include "privatecupsd.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cups/cups.h>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int ToolTimeoutMs = 15000;
+constexpr int StartTimeoutMs = 10000;
+constexpr int StopTimeoutMs = 5000;
+constexpr int ConnectTimeoutMs = 2000;
+constexpr int IppPort = 631;
+constexpr int LogTailLines = 25;
+// The socket path has to fit a sockaddr_un.
+constexpr qsizetype MaxSocketPath = 100;
+
+const QStringList SbinFolders{u"/usr/sbin"_s, u"/sbin"_s, u"/usr/local/sbin"_s, u"/usr/bin"_s,
+                              u"/usr/local/bin"_s};
+const QStringList BackendFolders{u"/usr/lib/cups/backend"_s, u"/usr/libexec/cups/backend"_s};
+// Where printer-driver-cups-pdf installs the PPD that lpadmin knows as
+// lsb/usr/cups-pdf/CUPS-PDF_opt.ppd.
+const QStringList PpdFiles{u"/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"_s,
+                           u"/usr/share/cups/model/CUPS-PDF_opt.ppd"_s};
+
+// Folders of cups-pdf, relative to the scheduler's working directory.
+const QString PdfSpoolFolder = u"pdf-spool"_s;
+const QString PdfTempFolder = u"pdf-tmp"_s;
+const QString LogFolder = u"log"_s;
+
+const QStringList Folders{u"etc"_s,   u"etc/ppd"_s, u"etc/ssl"_s, u"spool"_s,     u"spool/tmp"_s,
+                          u"cache"_s, u"state"_s,   LogFolder,    PdfSpoolFolder, PdfTempFolder};
+
+QString tool(const QString &name)
+{
+    return QStandardPaths::findExecutable(name, SbinFolders);
+}
+
+QString firstExisting(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+QString backend()
+{
+    QStringList paths;
+    for (const QString &folder : BackendFolders)
+        paths.append(folder + u"/cups-pdf"_s);
+    return firstExisting(paths);
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+bool writeAll(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+QString lastLines(const QString &path)
+{
+    const QStringList lines = readAll(path).split(u'\n');
+    return lines.mid(qMax(0, int(lines.size()) - LogTailLines)).join(u'\n');
+}
+
+struct HttpDeleter
+{
+    void operator()(http_t *http) const { httpClose(http); }
+};
+using HttpPtr = std::unique_ptr<http_t, HttpDeleter>;
+
+HttpPtr connectTo(const QString &socket)
+{
+    return HttpPtr(httpConnect2(socket.toUtf8().constData(), IppPort, nullptr, AF_UNSPEC,
+                                HTTP_ENCRYPTION_IF_REQUESTED, 1, ConnectTimeoutMs, nullptr));
+}
+
+} // namespace
+
+PrivateCupsd::~PrivateCupsd()
+{
+    stop();
+}
+
+QString PrivateCupsd::missingRequirement()
+{
+    // cups-pdf's backend is root's alone (mode 0700), and so is a scheduler
+    // that runs it.
+    if (geteuid() != 0)
+        return u"the test is not running as root"_s;
+    for (const QString &name :
+         {u"cupsd"_s, u"lpadmin"_s, u"cupsreject"_s, u"cupsaccept"_s, u"pdftoppm"_s}) {
+        if (tool(name).isEmpty())
+            return name + u" is not installed"_s;
+    }
+    if (backend().isEmpty() || firstExisting(PpdFiles).isEmpty())
+        return u"cups-pdf (printer-driver-cups-pdf) is not installed"_s;
+    return {};
+}
+
+QString PrivateCupsd::socketPath() const
+{
+    return m_dir.filePath(u"cups.sock"_s);
+}
+
+QString PrivateCupsd::serverRoot() const
+{
+    return m_dir.filePath(u"etc"_s);
+}
+
+QString PrivateCupsd::outputFolder(const QString &name) const
+{
+    return m_dir.filePath(u"pdf-"_s + name);
+}
+
+QString PrivateCupsd::filled(const QString &templateName, const QString &name) const
+{
+    QString text = readAll(QStringLiteral(PROFTEST_CUPS_FIXTURES) + u'/' + templateName);
+    text.replace(u"@ROOT@"_s, m_dir.path());
+    text.replace(u"@OUT@"_s, QFileInfo(outputFolder(name)).fileName());
+    text.replace(u"@SPOOL@"_s, PdfSpoolFolder);
+    text.replace(u"@TMP@"_s, PdfTempFolder);
+    text.replace(u"@LOG@"_s, LogFolder);
+    return text;
+}
+
+QString PrivateCupsd::start()
+{
+    if (!m_dir.isValid())
+        return u"no temporary folder: "_s + m_dir.errorString();
+    if (socketPath().size() > MaxSocketPath)
+        return u"the temporary folder's path is too long for a socket: "_s + socketPath();
+    // The filters run as lp and must reach the spool inside.
+    QFile::setPermissions(m_dir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QDir root(m_dir.path());
+    for (const QString &folder : Folders) {
+        if (!root.mkpath(folder))
+            return u"cannot make "_s + root.filePath(folder);
+    }
+    const QString cupsdConf = root.filePath(u"etc/cupsd.conf"_s);
+    const QString filesConf = root.filePath(u"etc/cups-files.conf"_s);
+    if (!writeAll(cupsdConf, filled(u"cupsd.conf.in"_s))
+        || !writeAll(filesConf, filled(u"cups-files.conf.in"_s)))
+        return u"cannot write the scheduler's configuration"_s;
+
+    m_cupsd.setProgram(tool(u"cupsd"_s));
+    m_cupsd.setArguments({u"-f"_s, u"-c"_s, cupsdConf, u"-s"_s, filesConf});
+    // cups-pdf's folders are relative to this.
+    m_cupsd.setWorkingDirectory(m_dir.path());
+    m_cupsd.setStandardOutputFile(root.filePath(u"log/cupsd.out"_s));
+    m_cupsd.setStandardErrorFile(root.filePath(u"log/cupsd.out"_s), QIODevice::Append);
+    // Even a crashed test takes its scheduler with it.
+    m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_cupsd.start();
+    if (!m_cupsd.waitForStarted())
+        return u"cupsd did not start: "_s + m_cupsd.errorString();
+
+    const bool answers = QTest::qWaitFor(
+        [this] { return m_cupsd.state() != QProcess::Running || bool(connectTo(socketPath())); },
+        StartTimeoutMs);
+    if (m_cupsd.state() != QProcess::Running || !answers)
+        return u"cupsd does not answer on its socket:\n"_s + logTail();
+    return {};
+}
+
+void PrivateCupsd::stop()
+{
+    if (m_cupsd.state() == QProcess::NotRunning)
+        return;
+    m_cupsd.terminate();
+    if (!m_cupsd.waitForFinished(StopTimeoutMs)) {
+        m_cupsd.kill();
+        m_cupsd.waitForFinished(StopTimeoutMs);
+    }
+}
+
+QString PrivateCupsd::runTool(const QString &name, const QStringList &arguments) const
+{
+    QProcess process;
+    process.start(tool(name), QStringList{u"-h"_s, socketPath()} + arguments);
+    const bool finished = process.waitForFinished(ToolTimeoutMs);
+    if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return {};
+    return name + u' ' + arguments.join(u' ') + u" failed: "_s
+        + QString::fromLocal8Bit(process.readAllStandardError());
+}
+
+QString PrivateCupsd::addPdfQueue(const QString &name, const QStringList &lpadminOptions)
+{
+    if (!QDir().mkpath(outputFolder(name)))
+        return u"cannot make "_s + outputFolder(name);
+    const QString ppd = m_dir.filePath(name + u".ppd"_s);
+    if (!writeAll(ppd,
+                  readAll(firstExisting(PpdFiles)) + filled(u"cups-pdf-options.ppd.in"_s, name)))
+        return u"cannot write "_s + ppd;
+    return runTool(u"lpadmin"_s,
+                   QStringList{u"-p"_s, name, u"-E"_s, u"-v"_s, u"cups-pdf:/"_s, u"-P"_s, ppd}
+                       + lpadminOptions);
+}
+
+QString PrivateCupsd::removeQueue(const QString &name)
+{
+    return runTool(u"lpadmin"_s, {u"-x"_s, name});
+}
+
+QString PrivateCupsd::setServerDefault(const QString &name)
+{
+    return runTool(u"lpadmin"_s, {u"-d"_s, name});
+}
+
+QString PrivateCupsd::reject(const QString &name, const QString &reason)
+{
+    return runTool(u"cupsreject"_s, {u"-r"_s, reason, name});
+}
+
+QString PrivateCupsd::accept(const QString &name)
+{
+    return runTool(u"cupsaccept"_s, {name});
+}
+
+QStringList PrivateCupsd::pdfFiles(const QString &name) const
+{
+    QStringList files;
+    const QDir folder(outputFolder(name));
+    for (const QString &file :
+         folder.entryList({u"*.pdf"_s}, QDir::Files, QDir::Time | QDir::Reversed))
+        files.append(folder.filePath(file));
+    return files;
+}
+
+int PrivateCupsd::activeJobs(const QString &name) const
+{
+    const HttpPtr http = connectTo(socketPath());
+    if (!http)
+        return -1;
+    cups_job_t *jobs = nullptr;
+    const int count
+        = cupsGetJobs2(http.get(), &jobs, name.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(qMax(count, 0), jobs);
+    return count;
+}
+
+int PrivateCupsd::completedJobs(const QString &name) const
+{
+    const HttpPtr http = connectTo(socketPath());
+    if (!http)
+        return -1;
+    cups_job_t *jobs = nullptr;
+    const int count
+        = cupsGetJobs2(http.get(), &jobs, name.toUtf8().constData(), 0, CUPS_WHICHJOBS_COMPLETED);
+    int completed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].state == IPP_JSTATE_COMPLETED)
+            ++completed;
+    }
+    cupsFreeJobs(qMax(count, 0), jobs);
+    return count < 0 ? -1 : completed;
+}
+
+int PrivateCupsd::requestsAnswered() const
+{
+    return int(readAll(m_dir.filePath(u"log/access_log"_s)).count(u'\n'));
+}
+
+QString PrivateCupsd::logTail() const
+{
+    QString tail = u"--- scheduler log:\n"_s + lastLines(m_dir.filePath(u"log/error_log"_s));
+    const QDir logs(m_dir.filePath(LogFolder));
+    for (const QString &file : logs.entryList({u"cups-pdf-*"_s}, QDir::Files))
+        tail += u"\n--- "_s + file + u":\n"_s + lastLines(logs.filePath(file));
+    return tail;
+}

@@ -1,0 +1,254 @@
+#include "categories.h"
+#include "proftestapplication.h"
+#include "resultspage.h"
+
+#include <QDate>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double UnitsPerInch = 96;
+constexpr double PointsPerInch = 72;
+constexpr double MarginUnits = 15 / 25.4 * UnitsPerInch;
+constexpr int BoldRows = 3;
+// A drawn outline reaches half a pixel past its rectangle, antialiased text a little more.
+constexpr int EdgeSlack = 2;
+
+QRectF sheetInUnits(QPageSize::PageSizeId id)
+{
+    return QRectF(QPointF(0, 0),
+                  QPageSize(id).sizePoints().toSizeF() * (UnitsPerInch / PointsPerInch));
+}
+
+// Sets the ratings so that category k scores scores[k - 1] (-20..30).
+AnswerTable withScores(const QList<int> &scores)
+{
+    AnswerTable answers{};
+    for (int k = 1; k <= CategoryCount; ++k) {
+        int score = scores[k - 1];
+        // Items k, k + 40, k + 80 count for the category, k + 20, k + 60 against it.
+        for (int item : {k, k + 40, k + 80}) {
+            answers[item] = qBound(0, score, 10);
+            score -= answers[item];
+        }
+        for (int item : {k + 20, k + 60}) {
+            answers[item] = qBound(0, -score, 10);
+            score += answers[item];
+        }
+    }
+    return answers;
+}
+
+QList<int> scoresOf(const AnswerTable &answers)
+{
+    QList<int> scores;
+    for (int k = 1; k <= CategoryCount; ++k)
+        scores.append(CategoryScore(answers, k));
+    return scores;
+}
+
+QList<int> categories(std::initializer_list<int> numbers)
+{
+    return QList<int>(numbers);
+}
+
+QImage rendered(const QRectF &sheet, const AnswerTable &answers, const QDate &date)
+{
+    QImage image(sheet.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawResultsPage(painter, sheet, answers, date);
+    return image;
+}
+
+QRect boundsOfDifference(const QImage &a, const QImage &b)
+{
+    QRect bounds;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+QRect markedBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+int darkPixelsIn(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 128;
+    }
+    return count;
+}
+
+} // namespace
+
+class TstResultsPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ranking_data();
+    void ranking();
+    void layout_data();
+    void layout();
+    void drawingStaysInsideTheMargins_data();
+    void drawingStaysInsideTheMargins();
+    void dateIsPrintedBelowTheText();
+};
+
+void TstResultsPage::ranking_data()
+{
+    QTest::addColumn<QList<int>>("scores");
+    QTest::addColumn<QList<int>>("expected");
+
+    QList<int> rising;
+    QList<int> reversed;
+    for (int k = 1; k <= CategoryCount; ++k) {
+        rising.append(k);
+        reversed.prepend(k);
+    }
+    QTest::newRow("rising scores come out reversed") << rising << reversed;
+    QTest::newRow("equal scores keep category order") << QList<int>(CategoryCount, 5) << rising;
+
+    QList<int> mixed(CategoryCount, 0);
+    mixed[6] = 30; // 7
+    mixed[1] = 12; // 2
+    mixed[16] = 12; // 17
+    mixed[3] = 12; // 4
+    mixed[19] = -20; // 20
+    mixed[0] = -3; // 1
+    QTest::newRow("ties in category order, negatives last")
+        << mixed
+        << categories({7, 2, 4, 17, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 1, 20});
+}
+
+void TstResultsPage::ranking()
+{
+    QFETCH(QList<int>, scores);
+    QFETCH(QList<int>, expected);
+    const AnswerTable answers = withScores(scores);
+    QCOMPARE(scoresOf(answers), scores);
+    QCOMPARE(rankedCategories(answers), expected);
+}
+
+void TstResultsPage::layout_data()
+{
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<bool>("shrunk");
+    QTest::newRow("A4") << QPageSize::A4 << false;
+    QTest::newRow("Letter") << QPageSize::Letter << false;
+    QTest::newRow("A5, too small for the nominal sizes") << QPageSize::A5 << true;
+}
+
+void TstResultsPage::layout()
+{
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(bool, shrunk);
+    const QRectF sheet = sheetInUnits(paper);
+    QList<int> scores;
+    for (int k = 1; k <= CategoryCount; ++k)
+        scores.append((k * 7) % 23 - 5);
+    const AnswerTable answers = withScores(scores);
+    const ResultsPageLayout layout = layoutResultsPage(sheet, answers);
+
+    QCOMPARE(layout.content, sheet.adjusted(MarginUnits, MarginUnits, -MarginUnits, -MarginUnits));
+    QCOMPARE(layout.scale < 1, shrunk);
+    // The chart spans the column; everything fits inside the margins.
+    QCOMPARE(layout.onPage(QRectF(layout.chart)).left(), layout.content.left());
+    QVERIFY(qAbs(layout.onPage(QRectF(layout.chart)).width() - layout.content.width()) < 1);
+    QVERIFY(layout.onPage(QRectF(0, 0, 0, layout.bottom())).bottom() <= layout.content.bottom());
+
+    // Ranked rows, the three best bold, one under another below the chart.
+    QCOMPARE(layout.rows.size(), CategoryCount);
+    const QList<int> ranking = rankedCategories(answers);
+    double top = layout.chart.bottom();
+    for (qsizetype i = 0; i < layout.rows.size(); ++i) {
+        const ResultsPageLayout::Row &row = layout.rows[i];
+        QCOMPARE(row.category, ranking[i]);
+        QCOMPARE(row.score, CategoryScore(answers, row.category));
+        QCOMPARE(row.bold, i < BoldRows);
+        QVERIFY(row.lineCell.top() >= top);
+        QVERIFY(row.scoreCell.right() < row.lineCell.left());
+        QVERIFY(row.lineCell.height() > 0);
+        top = row.lineCell.bottom();
+    }
+    QVERIFY(layout.congratulation.top() > top);
+    QVERIFY(layout.date.top() >= layout.congratulation.bottom());
+}
+
+void TstResultsPage::drawingStaysInsideTheMargins_data()
+{
+    layout_data();
+}
+
+void TstResultsPage::drawingStaysInsideTheMargins()
+{
+    QFETCH(QPageSize::PageSizeId, paper);
+    const QRectF sheet = sheetInUnits(paper);
+    QList<int> scores;
+    for (int k = 1; k <= CategoryCount; ++k)
+        scores.append(k % 2 ? 30 - k : -k); // long bars both ways, marks far out
+    const AnswerTable answers = withScores(scores);
+    const ResultsPageLayout layout = layoutResultsPage(sheet, answers);
+    const QImage image = rendered(sheet, answers, QDate(2026, 12, 22));
+
+    const QRect content
+        = layout.content.toAlignedRect().adjusted(-EdgeSlack, -EdgeSlack, EdgeSlack, EdgeSlack);
+    const QRect marked = markedBounds(image);
+    QVERIFY2(content.contains(marked),
+             qPrintable(u"drawn %1,%2 %3x%4"_s.arg(marked.x())
+                            .arg(marked.y())
+                            .arg(marked.width())
+                            .arg(marked.height())));
+    for (const ResultsPageLayout::Row &row : layout.rows) {
+        QVERIFY(darkPixelsIn(image, layout.onPage(row.scoreCell).toAlignedRect()) > 0);
+        QVERIFY(darkPixelsIn(image, layout.onPage(row.lineCell).toAlignedRect()) > 0);
+    }
+    QVERIFY(darkPixelsIn(image, layout.onPage(layout.congratulation).toAlignedRect()) > 0);
+}
+
+void TstResultsPage::dateIsPrintedBelowTheText()
+{
+    const QRectF sheet = sheetInUnits(QPageSize::A4);
+    const AnswerTable answers = withScores(QList<int>(CategoryCount, 7));
+    const ResultsPageLayout layout = layoutResultsPage(sheet, answers);
+    const QRect difference = boundsOfDifference(rendered(sheet, answers, QDate(2026, 12, 22)),
+                                                rendered(sheet, answers, QDate(2027, 1, 5)));
+    QVERIFY(!difference.isEmpty());
+    const QRect date = layout.onPage(layout.date)
+                           .toAlignedRect()
+                           .adjusted(-EdgeSlack, -EdgeSlack, EdgeSlack, EdgeSlack);
+    QVERIFY(date.contains(difference));
+}
+
+int main(int argc, char **argv)
+{
+    // The program's application object brings its font substitutions.
+    ProftestApplication app(argc, argv);
+    TstResultsPage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_resultspage.moc"
