@@ -19,7 +19,23 @@ BarChart::BarChart(QWidget *parent)
     m_series->setObjectName(u"Series1"_s);
     setFocusPolicy(Qt::NoFocus);
     connect(m_series, &BarSeries::changed, this, qOverload<>(&QWidget::update));
+    connect(m_series, &BarSeries::changed, this, &BarChart::describeContents);
     connect(m_series, &BarSeries::cleared, this, &BarChart::unzoom);
+    setAccessibleName(u"Диаграмма результатов"_s);
+    describeContents();
+}
+
+void BarChart::describeContents()
+{
+    // What a screen reader says of a picture it cannot read: every bar.
+    if (m_series->isEmpty()) {
+        setAccessibleDescription(u"Диаграмма пуста."_s);
+        return;
+    }
+    QStringList rows;
+    for (const BarPoint &point : m_series->points())
+        rows.append(u"%1: %2"_s.arg(point.label, formatChartValue(point.y)));
+    setAccessibleDescription(u"Баллы по направлениям. "_s + rows.join(u"; "_s) + u'.');
 }
 
 void BarChart::draw(QPainter &painter, const QRect &area) const

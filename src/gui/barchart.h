@@ -43,6 +43,7 @@ private:
     };
 
     void finishZoomDrag(const QPoint &end);
+    void describeContents();
 
     BarSeries *m_series = nullptr;
     ChartView m_view;

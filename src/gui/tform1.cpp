@@ -134,6 +134,21 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     Button1->setFont(pixelFont(SansSerifFamily, BigButtonFontSize));
     setColour(Button1, QPalette::ButtonText, clBlue);
 
+    Memo1->setAccessibleName(u"Текст вопроса"_s);
+    Memo1->setAccessibleDescription(u"Инструкция, а затем утверждения для оценки, по одному"_s);
+    Image1->setAccessibleName(u"Эмблема ГЭР \"Солмарта\""_s);
+    TrackBar2->setAccessibleName(u"Оценка"_s);
+    describeRating({});
+    Label4->setAccessibleName(u"Шкала: 0 баллов"_s);
+    Label1->setAccessibleName(u"Шкала: 5 баллов"_s);
+    Label5->setAccessibleName(u"Шкала: 10 баллов"_s);
+    Button2->setAccessibleName(u"Далее"_s);
+    Button2->setAccessibleDescription(u"Сохранить оценку и перейти к следующему вопросу"_s);
+    Button3->setAccessibleName(u"Начать заново"_s);
+    Button3->setAccessibleDescription(u"Начать тест с первого вопроса"_s);
+    Button1->setAccessibleName(u"Выход"_s);
+    Button1->setAccessibleDescription(u"Закрыть программу"_s);
+
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Memo1);
     setTabOrder(Memo1, TrackBar2);
@@ -149,6 +164,7 @@ void TForm1::Button2Click()
 {
     const Questionnaire::Step step = m_state.Next(TrackBar2->value());
     showInMemo(step.text.toString() + u'\n');
+    describeRating(step.text);
     if (!step.complete)
         return;
 
@@ -173,9 +189,18 @@ void TForm1::showInMemo(const QString &text)
     Memo1->document()->clearUndoRedoStacks();
 }
 
+void TForm1::describeRating(QStringView item)
+{
+    // A screen reader announces the statement with the rating it is given.
+    const QString scale
+        = u"Насколько Вам хотелось бы ежедневно заниматься этим, от 0 до 10 баллов"_s;
+    TrackBar2->setAccessibleDescription(item.isEmpty() ? scale : item.toString() + u"\n"_s + scale);
+}
+
 void TForm1::Button3Click()
 {
     m_state.Restart();
+    describeRating({});
     showInMemo(QString());
     Button2->setEnabled(true);
 }

@@ -31,6 +31,7 @@ protected:
 
 private:
     void showInMemo(const QString &text);
+    void describeRating(QStringView item);
 
     Questionnaire &m_state;
 

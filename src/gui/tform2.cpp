@@ -88,6 +88,17 @@ TForm2::TForm2(QWidget *parent)
     // Made after the list, so that it stands on top of the list's corner.
     Button3 = button(this, "Button3", Button3Rect, u"Распечатка"_s);
 
+    Button1->setAccessibleName(u"Результат"_s);
+    Button1->setAccessibleDescription(u"Показать баллы на диаграмме"_s);
+    Memo1->setAccessibleName(u"Поздравление"_s);
+    Memo1->setAccessibleDescription(u"Поздравление и контакты школы"_s);
+    Button2->setAccessibleName(u"Выход"_s);
+    Button2->setAccessibleDescription(u"Закрыть окно результатов"_s);
+    Memo2->setAccessibleName(u"Направления"_s);
+    Memo2->setAccessibleDescription(u"Пояснения к двадцати профессиональным направлениям"_s);
+    Button3->setAccessibleName(u"Распечатка"_s);
+    Button3->setAccessibleDescription(u"Напечатать результаты на принтере по умолчанию"_s);
+
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Memo1);
     setTabOrder(Memo1, Memo2);
