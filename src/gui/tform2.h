@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cupsprinter.h"
+#include "pageprinter.h"
 #include "questionnaire.h"
 
 #include <QWidget>
@@ -33,7 +33,7 @@ public:
 private:
     AnswerTable m_answers{};
     bool m_shownBefore = false;
-    CupsPrinter m_printer;
+    PagePrinter m_printer;
 
     BarChart *Chart1 = nullptr;
     BarSeries *Series1 = nullptr;
