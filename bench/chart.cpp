@@ -4,6 +4,7 @@
 #include "barseries.h"
 #include "benchstats.h"
 #include "categories.h"
+#include "categorypoints.h"
 #include "chartgeometry.h"
 #include "chartpainter.h"
 
@@ -42,13 +43,7 @@ QList<BarPoint> resultPoints(int seed)
     AnswerTable answers{};
     for (int item = 1; item <= QuestionCount; ++item)
         answers[item] = (item * 7 + seed) % 11;
-    QList<BarPoint> points;
-    for (int k = 1; k <= CategoryCount; ++k) {
-        const Category &category = Categories[k - 1];
-        points.append({double(k), double(CategoryScore(answers, k)), category.label.toString(),
-                       QColor::fromRgb(category.colour)});
-    }
-    return points;
+    return categoryPoints(answers);
 }
 
 // Qt Charts in a bare scene, without a view: the cheapest way it renders.

@@ -1,3 +1,4 @@
+#include "controls.h"
 #include "proftestapplication.h"
 #include "questiontexts.h"
 #include "tform1.h"
@@ -15,18 +16,6 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-template<typename Widget = QWidget> Widget *control(QWidget &window, const char *name)
-{
-    auto *widget = window.findChild<Widget *>(QLatin1StringView(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
-} // namespace
 
 class TestTForm1 : public QObject
 {

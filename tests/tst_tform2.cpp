@@ -1,6 +1,7 @@
 #include "barchart.h"
 #include "barseries.h"
 #include "categories.h"
+#include "controls.h"
 #include "proftestapplication.h"
 #include "tform2.h"
 #include "windowtexts.h"
@@ -12,14 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template<typename Widget = QWidget> Widget *control(QWidget &window, const char *name)
-{
-    auto *widget = window.findChild<Widget *>(QLatin1StringView(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
 
 // Ratings that give each category a different score, some negative.
 AnswerTable spreadRatings()

@@ -2,6 +2,7 @@
 
 #include "barseries.h"
 #include "categories.h"
+#include "categorypoints.h"
 #include "chartpainter.h"
 #include "windowtexts.h"
 
@@ -67,17 +68,6 @@ double textHeight(const QFont &font, double width, const QString &text)
     const QFontMetricsF metrics(font);
     return metrics.boundingRect(QRectF(0, 0, width - WrapSlack, UnboundedHeight), TextFlags, text)
         .height();
-}
-
-QList<BarPoint> chartPoints(const AnswerTable &answers)
-{
-    QList<BarPoint> points;
-    for (int k = 1; k <= CategoryCount; ++k) {
-        const Category &category = Categories[k - 1];
-        points.append({double(k), double(CategoryScore(answers, k)), category.label.toString(),
-                       QColor::fromRgb(category.colour)});
-    }
-    return points;
 }
 
 // Lays the parts out one under another in a column of the given width and
@@ -163,7 +153,7 @@ void drawResultsPage(QPainter &painter, const QRectF &page, const AnswerTable &a
     painter.scale(layout.scale, layout.scale);
 
     // Never zoomed: the page shows every bar, whatever the window shows.
-    drawChart(painter, layout.chart, chartPoints(answers));
+    drawChart(painter, layout.chart, categoryPoints(answers));
 
     painter.setPen(QColor::fromRgb(TextColour));
     for (const ResultsPageLayout::Row &row : layout.rows) {

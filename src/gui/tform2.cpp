@@ -3,6 +3,7 @@
 #include "barchart.h"
 #include "barseries.h"
 #include "categories.h"
+#include "categorypoints.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
 #include "windowstyle.h"
@@ -153,11 +154,8 @@ void TForm2::Button3Click()
 void TForm2::ShowResults()
 {
     Button1->setEnabled(false);
-    for (int k = 1; k <= CategoryCount; ++k) {
-        const Category &category = Categories[k - 1];
-        Series1->AddXY(k, CategoryScore(m_answers, k), category.label.toString(),
-                       QColor::fromRgb(category.colour));
-    }
+    for (const BarPoint &point : categoryPoints(m_answers))
+        Series1->AddXY(point.x, point.y, point.label, point.colour);
 }
 
 void TForm2::PrintResults()

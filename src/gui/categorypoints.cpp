@@ -1,0 +1,15 @@
+#include "categorypoints.h"
+
+#include "categories.h"
+
+QList<BarPoint> categoryPoints(const AnswerTable &answers)
+{
+    QList<BarPoint> points;
+    points.reserve(CategoryCount);
+    for (int k = 1; k <= CategoryCount; ++k) {
+        const Category &category = Categories[k - 1];
+        points.append({double(k), double(CategoryScore(answers, k)), category.label.toString(),
+                       QColor::fromRgb(category.colour)});
+    }
+    return points;
+}
