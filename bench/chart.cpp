@@ -1,6 +1,7 @@
 // Time to draw the full results chart (20 bars, marks, legend) into an
 // image, by the program's painter and by Qt Charts drawing the same 20
 // coloured, labelled bars with a legend at the same size.
+#include "barchart.h"
 #include "barseries.h"
 #include "benchstats.h"
 #include "categories.h"
@@ -108,9 +109,9 @@ public:
 private:
     void setRange(const QList<BarPoint> &points)
     {
-        const auto [low, high] = std::minmax_element(
-            points.cbegin(), points.cend(),
-            [](const BarPoint &a, const BarPoint &b) { return a.y < b.y; });
+        const auto [low, high]
+            = std::minmax_element(points.cbegin(), points.cend(),
+                                  [](const BarPoint &a, const BarPoint &b) { return a.y < b.y; });
         m_y->setRange(std::min(0.0, low->y), std::max(0.0, high->y));
     }
 
@@ -155,12 +156,21 @@ void measure(const QSize &size, int iterations, const QString &saveDir, QList<Ro
     QImage ours(size, QImage::Format_ARGB32_Premultiplied);
     QImage peerImage(size, QImage::Format_ARGB32_Premultiplied);
     QtChartsPeer peer(first, size);
+    // Repaints go through the widget, which keeps its layout between them as
+    // Qt Charts does.
+    BarChart chart;
+    chart.resize(size);
+    for (const BarPoint &point : first)
+        chart.Series1()->AddXY(point.x, point.y, point.label, point.colour);
 
     const QString sizeName = u"%1 × %2"_s.arg(size.width()).arg(size.height());
     Row repaint{sizeName + u", repaint"_s, {}, {}};
     Row changed{sizeName + u", new values"_s, {}, {}};
     for (int i = -WarmUpIterations; i < iterations; ++i) {
-        const double a = timeMs([&] { drawOurs(ours, first); });
+        const double a = timeMs([&] {
+            QPainter painter(&ours);
+            chart.draw(painter, ours.rect());
+        });
         const double b = timeMs([&] { peer.render(peerImage); });
         if (i >= 0) {
             repaint.ours.append(a);
@@ -172,8 +182,7 @@ void measure(const QSize &size, int iterations, const QString &saveDir, QList<Ro
         ours.save(saveDir + u"/ours"_s + suffix);
         peerImage.save(saveDir + u"/qtcharts"_s + suffix);
     }
-    // Our painter computes the geometry on every call anyway; Qt Charts
-    // caches its layout and has to redo it when the values change.
+    // New values: both lay the chart out afresh.
     for (int i = -WarmUpIterations; i < iterations; ++i) {
         const QList<BarPoint> &points = i % 2 == 0 ? second : first;
         const double a = timeMs([&] { drawOurs(ours, points); });
@@ -221,7 +230,8 @@ int main(int argc, char *argv[])
     for (const Row &row : rows) {
         const double ours = median(row.ours);
         const double peer = median(row.peer);
-        std::printf("| %s | %.3f | %.3f | %.2f |\n", row.name.toUtf8().constData(), ours, peer, ours / peer);
+        std::printf("| %s | %.3f | %.3f | %.2f |\n", row.name.toUtf8().constData(), ours, peer,
+                    ours / peer);
     }
     return 0;
 }

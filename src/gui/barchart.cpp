@@ -18,7 +18,7 @@ BarChart::BarChart(QWidget *parent)
 {
     m_series->setObjectName(u"Series1"_s);
     setFocusPolicy(Qt::NoFocus);
-    connect(m_series, &BarSeries::changed, this, qOverload<>(&QWidget::update));
+    connect(m_series, &BarSeries::changed, this, &BarChart::invalidateGeometry);
     connect(m_series, &BarSeries::changed, this, &BarChart::describeContents);
     connect(m_series, &BarSeries::cleared, this, &BarChart::unzoom);
     setAccessibleName(u"Диаграмма результатов"_s);
@@ -40,7 +40,10 @@ void BarChart::describeContents()
 
 void BarChart::draw(QPainter &painter, const QRect &area) const
 {
-    drawChart(painter, area, m_series->points(), m_view);
+    if (area.size() == size())
+        drawChart(painter, area, chartGeometry());
+    else
+        drawChart(painter, area, m_series->points(), m_view);
     if (m_drag != Drag::Zoom)
         return;
     painter.save();
@@ -57,9 +60,19 @@ void BarChart::draw(QPainter &painter, const QRect &area) const
 
 void BarChart::unzoom()
 {
-    if (m_view.isAutomatic())
-        return;
-    m_view = {};
+    if (!m_view.isAutomatic())
+        setView({});
+}
+
+void BarChart::setView(const ChartView &view)
+{
+    m_view = view;
+    invalidateGeometry();
+}
+
+void BarChart::invalidateGeometry()
+{
+    m_geometry.reset();
     update();
 }
 
@@ -74,9 +87,16 @@ void BarChart::paintEvent(QPaintEvent *)
     draw(painter, rect());
 }
 
-ChartGeometry BarChart::chartGeometry() const
+const ChartGeometry &BarChart::chartGeometry() const
 {
-    return computeChartGeometry(size(), m_series->points(), m_view);
+    if (!m_geometry)
+        m_geometry = computeChartGeometry(size(), m_series->points(), m_view);
+    return *m_geometry;
+}
+
+void BarChart::resizeEvent(QResizeEvent *)
+{
+    invalidateGeometry();
 }
 
 void BarChart::mousePressEvent(QMouseEvent *event)
@@ -102,8 +122,8 @@ void BarChart::mouseMoveEvent(QMouseEvent *event)
         const ChartGeometry &g = m_panStart;
         const double dx = g.pixelToX(m_dragStart.x()) - g.pixelToX(m_dragEnd.x());
         const double dy = g.pixelToY(m_dragStart.y()) - g.pixelToY(m_dragEnd.y());
-        m_view.x = ValueRange{g.xRange.min + dx, g.xRange.max + dx};
-        m_view.y = ValueRange{g.yRange.min + dy, g.yRange.max + dy};
+        setView({ValueRange{g.xRange.min + dx, g.xRange.max + dx},
+                 ValueRange{g.yRange.min + dy, g.yRange.max + dy}});
     }
     update();
 }
@@ -137,6 +157,6 @@ void BarChart::finishZoomDrag(const QPoint &end)
     // on either.
     if (!g.plot.contains(m_dragStart) && !g.outline.containsPoint(m_dragStart, Qt::OddEvenFill))
         return;
-    m_view.x = ValueRange{g.pixelToX(m_dragStart.x()), g.pixelToX(end.x())};
-    m_view.y = ValueRange{g.pixelToY(end.y()), g.pixelToY(m_dragStart.y())};
+    setView({ValueRange{g.pixelToX(m_dragStart.x()), g.pixelToX(end.x())},
+             ValueRange{g.pixelToY(end.y()), g.pixelToY(m_dragStart.y())}});
 }

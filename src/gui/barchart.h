@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <optional>
 
 class BarSeries;
 
@@ -25,7 +26,7 @@ public:
     bool isZoomed() const { return !m_view.isAutomatic(); }
     const ChartView &view() const { return m_view; }
     // What the widget shows at its current size; mouse handling maps through it.
-    ChartGeometry chartGeometry() const;
+    const ChartGeometry &chartGeometry() const;
 
     QSize sizeHint() const override;
 
@@ -34,6 +35,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     enum class Drag {
@@ -44,9 +46,13 @@ private:
 
     void finishZoomDrag(const QPoint &end);
     void describeContents();
+    void setView(const ChartView &view);
+    void invalidateGeometry();
 
     BarSeries *m_series = nullptr;
     ChartView m_view;
+    // Laid out once for every change, not for every paint.
+    mutable std::optional<ChartGeometry> m_geometry;
 
     Drag m_drag = Drag::None;
     QPoint m_dragStart;

@@ -55,6 +55,15 @@ int automaticSlot(int frontWidth, qsizetype count)
     return frontWidth / static_cast<int>(count + 1);
 }
 
+QStaticText shapedText(const QString &text)
+{
+    QStaticText shaped(text);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.prepare(QTransform(), chartTextFont());
+    return shaped;
+}
+
 } // namespace
 
 QFont chartTitleFont()
@@ -172,6 +181,7 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
             row.text = QRect(row.square.left() + square + 1 + LegendSquareGap, cellTop, textWidth,
                              g.legendRowHeight);
             row.caption = captions[i];
+            row.shaped = shapedText(row.caption);
             row.colour = points[i].colour;
             g.legendRows << row;
         }
@@ -316,6 +326,7 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
 
         ChartGeometry::Mark mark;
         mark.text = formatChartValue(p.y);
+        mark.shaped = shapedText(mark.text);
         const int markWidth = textMetrics.horizontalAdvance(mark.text) + 2 * MarkPaddingX;
         const int anchorX = left + g.drawnBarWidth / 2 + halfBack;
         if (p.y >= 0) {

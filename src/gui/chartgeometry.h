@@ -10,6 +10,7 @@
 #include <QPolygon>
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 
 #include <optional>
@@ -117,6 +118,7 @@ struct ChartGeometry
     struct Mark
     {
         QString text;
+        QStaticText shaped; // the text, laid out once for all paints
         QPoint anchor; // the bar's end, halfway back
         QLine line; // from the anchor to the box's near edge
         QRect box;
@@ -128,6 +130,7 @@ struct ChartGeometry
         QRect square;
         QRect text; // the row's text cell, text centred vertically in it
         QString caption;
+        QStaticText shaped;
         QColor colour;
     };
 

@@ -19,6 +19,15 @@ QPen outlinePen(QRgb colour = OutlineColour)
     return pen;
 }
 
+// Centred as drawText() with Qt::AlignCenter places it.
+void drawCentred(QPainter &painter, const QRect &box, const QStaticText &text)
+{
+    const QSizeF size = text.size();
+    painter.drawStaticText(QPointF(box.left() + (box.width() - size.width()) / 2,
+                                   box.top() + (box.height() - size.height()) / 2),
+                           text);
+}
+
 void drawPanel(QPainter &painter, const ChartGeometry &g)
 {
     const QRect &panel = g.panel;
@@ -57,11 +66,8 @@ void drawBars(QPainter &painter, const ChartGeometry &g)
     painter.setPen(outlinePen());
     // Left to right: each bar's front hides the side of the one before.
     for (const ChartGeometry::Bar &bar : g.bars) {
-        const QRect &f = bar.front;
         painter.setBrush(bar.frontColour);
-        painter.drawPolygon(QPolygon({f.topLeft(), QPoint(f.left() + f.width(), f.top()),
-                                      QPoint(f.left() + f.width(), f.top() + f.height()),
-                                      QPoint(f.left(), f.top() + f.height())}));
+        painter.drawRect(bar.front);
         painter.setBrush(bar.sideColour);
         painter.drawPolygon(bar.side);
         painter.setBrush(bar.topColour);
@@ -89,7 +95,7 @@ void drawMarkBoxes(QPainter &painter, const ChartGeometry &g)
         painter.setBrush(QColor(MarkBoxColour));
         painter.drawRect(mark.box);
         painter.setPen(outlinePen(MarkTextColour));
-        painter.drawText(mark.box.adjusted(1, 1, 0, 0), Qt::AlignCenter, mark.text);
+        drawCentred(painter, mark.box.adjusted(1, 1, 0, 0), mark.shaped);
     }
 }
 
@@ -116,8 +122,10 @@ void drawLegend(QPainter &painter, const ChartGeometry &g)
         painter.setBrush(row.colour);
         painter.drawRect(row.square);
         painter.setPen(outlinePen(LegendTextColour));
-        painter.drawText(row.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                         row.caption);
+        const QSizeF size = row.shaped.size();
+        painter.drawStaticText(
+            QPointF(row.text.left(), row.text.top() + (row.text.height() - size.height()) / 2),
+            row.shaped);
     }
 }
 
@@ -126,7 +134,11 @@ void drawLegend(QPainter &painter, const ChartGeometry &g)
 void drawChart(QPainter &painter, const QRect &area, const QList<BarPoint> &points,
                const ChartView &view)
 {
-    const ChartGeometry g = computeChartGeometry(area.size(), points, view);
+    drawChart(painter, area, computeChartGeometry(area.size(), points, view));
+}
+
+void drawChart(QPainter &painter, const QRect &area, const ChartGeometry &g)
+{
     painter.save();
     painter.translate(area.topLeft());
     painter.setClipRect(g.panel, Qt::IntersectClip);

@@ -10,3 +10,6 @@ class QPainter;
 // other devices.
 void drawChart(QPainter &painter, const QRect &area, const QList<BarPoint> &points,
                const ChartView &view = {});
+
+// The same from a geometry computed for area's size.
+void drawChart(QPainter &painter, const QRect &area, const ChartGeometry &geometry);
