@@ -27,9 +27,12 @@ set(CPACK_STRIP_FILES ON)
 
 # What the program needs at run time besides the libraries it links: the faces
 # its layouts are measured in (Liberation Sans for the sans serif and Arial,
-# URW Bookman for the memo's Bookman Old Style). The xcb platform plugin comes
-# with libqt6gui6.
+# URW Bookman for the memo's Bookman Old Style), and libcups, which it loads
+# when it prints. The xcb platform plugin comes with libqt6gui6.
 set(proftest_depends "fonts-liberation, fonts-urw-base35")
+if(PROFTEST_USE_CUPS)
+    string(APPEND proftest_depends ", libcups2 (>= 2.2)")
+endif()
 # The libraries themselves, with their versions, come from dpkg-shlibdeps
 # (package dpkg-dev) where it is installed: those the program loads. Otherwise
 # they are named here: those it is linked with.
@@ -39,7 +42,7 @@ if(PROFTEST_DPKG_SHLIBDEPS)
 else()
     string(PREPEND proftest_depends
         "libc6, libstdc++6, libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), "
-        "libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), libcups2, ")
+        "libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), ")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS ${proftest_depends})
 unset(proftest_depends)

@@ -18,7 +18,8 @@ icon_sizes=(32 48 64 128 256)
 # The packages Depends must name: the fonts the layouts are measured in, the
 # C and C++ run-time libraries, and (found below) the packages that hold each
 # library the packaged program loads and the Qt platform plugin.
-wanted=(fonts-liberation fonts-urw-base35 libc6 libstdc++6)
+# libcups2 is loaded when printing, not linked.
+wanted=(fonts-liberation fonts-urw-base35 libcups2 libc6 libstdc++6)
 
 for tool in cpack dpkg-deb dpkg-shlibdeps readelf desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || { echo "$tool is missing; see the packages this script needs" >&2; exit 1; }

@@ -12,8 +12,7 @@
 #include <QScopeGuard>
 #include <QSize>
 
-#include <cups/cups.h>
-#include <cups/pwg.h>
+#include "cupslibrary.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,17 +37,26 @@ constexpr char NoErrorNumber[] = "A CUPS function failed";
 constexpr char JobRefused[] = "The printer did not accept the print job";
 constexpr char NotRendered[] = "The page could not be prepared for printing";
 
+// A missing print system library is a CUPS failure without a number.
+const CupsLibrary &cups()
+{
+    if (const CupsLibrary *library = CupsLibrary::instance())
+        return *library;
+    throw std::runtime_error(NoErrorNumber);
+}
+
+// The deleters run only on what the loaded library made.
 struct DestDeleter
 {
-    void operator()(cups_dest_t *dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t *dest) const { CupsLibrary::instance()->cupsFreeDests(1, dest); }
 };
 struct DestInfoDeleter
 {
-    void operator()(cups_dinfo_t *info) const { cupsFreeDestInfo(info); }
+    void operator()(cups_dinfo_t *info) const { CupsLibrary::instance()->cupsFreeDestInfo(info); }
 };
 struct HttpDeleter
 {
-    void operator()(http_t *http) const { httpClose(http); }
+    void operator()(http_t *http) const { CupsLibrary::instance()->httpClose(http); }
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
 using DestInfoPtr = std::unique_ptr<cups_dinfo_t, DestInfoDeleter>;
@@ -56,7 +64,7 @@ using HttpPtr = std::unique_ptr<http_t, HttpDeleter>;
 
 std::string lastErrorText()
 {
-    const char *text = cupsLastErrorString();
+    const char *text = cups().cupsLastErrorString();
     return text ? text : "";
 }
 
@@ -67,7 +75,7 @@ bool failed(ipp_status_t status)
 
 [[noreturn]] void throwCupsError()
 {
-    const ipp_status_t status = cupsLastError();
+    const ipp_status_t status = cups().cupsLastError();
     if (status == IPP_STATUS_OK)
         throw std::runtime_error(NoErrorNumber);
     throw std::runtime_error("CUPS Error.  Code: " + std::to_string(int(status)) + ".\n"
@@ -81,14 +89,14 @@ std::runtime_error refusal()
 }
 
 // A NULL default is either "none chosen" or "print system unreachable", and
-// cupsGetNamedDest() reports both as not-found; only listing the printers tells
+// cups().cupsGetNamedDest() reports both as not-found; only listing the printers tells
 // them apart.
 [[noreturn]] void throwNoDefault()
 {
     cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    const ipp_status_t status = cupsLastError();
-    cupsFreeDests(std::max(count, 0), dests);
+    const int count = cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const ipp_status_t status = cups().cupsLastError();
+    cups().cupsFreeDests(std::max(count, 0), dests);
     if (count < 0 || (count == 0 && failed(status) && status != IPP_STATUS_ERROR_NOT_FOUND))
         throwCupsError();
     throw std::runtime_error(NoDefaultPrinter);
@@ -97,7 +105,7 @@ std::runtime_error refusal()
 DestPtr defaultDestination()
 {
     // Takes $LPDEST, $PRINTER and lpoptions into account, as lp does.
-    DestPtr dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+    DestPtr dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
     if (!dest)
         throwNoDefault();
     return dest;
@@ -108,36 +116,37 @@ const pwg_media_t *mediaNamed(const char *name)
     if (!name || !*name)
         return nullptr;
     // A user's lpoptions may hold a PPD or legacy name instead of a PWG one.
-    if (const pwg_media_t *media = pwgMediaForPWG(name))
+    if (const pwg_media_t *media = cups().pwgMediaForPWG(name))
         return media;
-    if (const pwg_media_t *media = pwgMediaForPPD(name))
+    if (const pwg_media_t *media = cups().pwgMediaForPPD(name))
         return media;
-    return pwgMediaForLegacy(name);
+    return cups().pwgMediaForLegacy(name);
 }
 
 // Size of a media-col value's media-size, in hundredths of a millimetre.
 QSize mediaColSize(ipp_attribute_t *mediaCol)
 {
-    ipp_t *col = ippGetCollection(mediaCol, 0);
-    ipp_t *size
-        = ippGetCollection(ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION), 0);
-    return QSize(ippGetInteger(ippFindAttribute(size, "x-dimension", IPP_TAG_INTEGER), 0),
-                 ippGetInteger(ippFindAttribute(size, "y-dimension", IPP_TAG_INTEGER), 0));
+    ipp_t *col = cups().ippGetCollection(mediaCol, 0);
+    ipp_t *size = cups().ippGetCollection(
+        cups().ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION), 0);
+    return QSize(
+        cups().ippGetInteger(cups().ippFindAttribute(size, "x-dimension", IPP_TAG_INTEGER), 0),
+        cups().ippGetInteger(cups().ippFindAttribute(size, "y-dimension", IPP_TAG_INTEGER), 0));
 }
 
 QSize defaultMediaSize(http_t *http, cups_dest_t *dest, cups_dinfo_t *info)
 {
     // The user's own choice (lpoptions) comes first, as lp would take it.
     if (const pwg_media_t *media
-        = mediaNamed(cupsGetOption("media", dest->num_options, dest->options)))
+        = mediaNamed(cups().cupsGetOption("media", dest->num_options, dest->options)))
         return QSize(media->width, media->length);
     // The collection holds the dimensions themselves; the scheduler leaves
     // media-default empty where several PPD sizes share one PWG name (Letter).
-    const QSize size = mediaColSize(cupsFindDestDefault(http, dest, info, "media-col"));
+    const QSize size = mediaColSize(cups().cupsFindDestDefault(http, dest, info, "media-col"));
     if (!size.isEmpty())
         return size;
-    if (ipp_attribute_t *attr = cupsFindDestDefault(http, dest, info, "media")) {
-        if (const pwg_media_t *media = mediaNamed(ippGetString(attr, 0, nullptr)))
+    if (ipp_attribute_t *attr = cups().cupsFindDestDefault(http, dest, info, "media")) {
+        if (const pwg_media_t *media = mediaNamed(cups().ippGetString(attr, 0, nullptr)))
             return QSize(media->width, media->length);
     }
     return {};
@@ -184,26 +193,28 @@ void submit(http_t *http, cups_dest_t *dest, cups_dinfo_t *info, const QString &
 {
     const QByteArray name = title.toUtf8();
     int jobId = 0;
-    if (failed(cupsCreateDestJob(http, dest, info, &jobId, name.constData(), 0, nullptr))
+    if (failed(cups().cupsCreateDestJob(http, dest, info, &jobId, name.constData(), 0, nullptr))
         || jobId <= 0)
         throw refusal();
 
     // A half-sent page must never print.
-    auto cancel = qScopeGuard([=] { cupsCancelDestJob(http, dest, jobId); });
+    auto cancel = qScopeGuard([=] { cups().cupsCancelDestJob(http, dest, jobId); });
     const char *documentName = name.isEmpty() ? nullptr : name.constData();
-    if (cupsStartDestDocument(http, dest, info, jobId, documentName, CUPS_FORMAT_PDF, 0, nullptr, 1)
+    if (cups().cupsStartDestDocument(http, dest, info, jobId, documentName, CUPS_FORMAT_PDF, 0,
+                                     nullptr, 1)
         != HTTP_STATUS_CONTINUE)
         throw refusal();
 
     for (qsizetype offset = 0; offset < pdf.size(); offset += WriteChunk) {
         const auto length = size_t(std::min(WriteChunk, pdf.size() - offset));
-        if (cupsWriteRequestData(http, pdf.constData() + offset, length) != HTTP_STATUS_CONTINUE) {
+        if (cups().cupsWriteRequestData(http, pdf.constData() + offset, length)
+            != HTTP_STATUS_CONTINUE) {
             // The server's answer says more about a broken upload than the write does.
-            cupsFinishDestDocument(http, dest, info);
+            cups().cupsFinishDestDocument(http, dest, info);
             throw refusal();
         }
     }
-    if (failed(cupsFinishDestDocument(http, dest, info)))
+    if (failed(cups().cupsFinishDestDocument(http, dest, info)))
         throw refusal();
     cancel.dismiss();
 }
@@ -223,11 +234,11 @@ void CupsPrinter::print(const QString &title, const PageDrawer &drawPage)
     // The scheduler that named the destination, not cupsConnectDest(): that
     // follows the queue's printer-uri, "ipp://localhost/...", and so misses a
     // scheduler reached through a socket ($CUPS_SERVER).
-    HttpPtr http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              ConnectTimeoutMs, nullptr));
+    HttpPtr http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                     cups().cupsEncryption(), 1, ConnectTimeoutMs, nullptr));
     if (!http)
         throw std::runtime_error(PrinterNotValid);
-    DestInfoPtr info(cupsCopyDestInfo(http.get(), dest.get()));
+    DestInfoPtr info(cups().cupsCopyDestInfo(http.get(), dest.get()));
     if (!info)
         throw std::runtime_error(PrinterNotValid);
 

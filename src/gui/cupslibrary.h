@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cups/cups.h>
+#include <cups/pwg.h>
+
+// The libcups functions that printing uses.
+#define PROFTEST_CUPS_FUNCTIONS(X)                                                                 \
+    X(cupsCancelDestJob)                                                                           \
+    X(cupsCopyDestInfo)                                                                            \
+    X(cupsCreateDestJob)                                                                           \
+    X(cupsEncryption)                                                                              \
+    X(cupsFindDestDefault)                                                                         \
+    X(cupsFinishDestDocument)                                                                      \
+    X(cupsFreeDestInfo)                                                                            \
+    X(cupsFreeDests)                                                                               \
+    X(cupsGetDests2)                                                                               \
+    X(cupsGetNamedDest)                                                                            \
+    X(cupsGetOption)                                                                               \
+    X(cupsLastError)                                                                               \
+    X(cupsLastErrorString)                                                                         \
+    X(cupsServer)                                                                                  \
+    X(cupsStartDestDocument)                                                                       \
+    X(cupsWriteRequestData)                                                                        \
+    X(httpClose)                                                                                   \
+    X(httpConnect2)                                                                                \
+    X(ippFindAttribute)                                                                            \
+    X(ippGetCollection)                                                                            \
+    X(ippGetInteger)                                                                               \
+    X(ippGetString)                                                                                \
+    X(ippPort)                                                                                     \
+    X(pwgMediaForLegacy)                                                                           \
+    X(pwgMediaForPPD)                                                                              \
+    X(pwgMediaForPWG)
+
+// libcups, loaded at the first print rather than with the program: it brings
+// a score of libraries of its own (TLS, Kerberos, service discovery) that the
+// start-up need not pay for.
+struct CupsLibrary
+{
+#define PROFTEST_CUPS_MEMBER(name) decltype(&::name) name = nullptr;
+    PROFTEST_CUPS_FUNCTIONS(PROFTEST_CUPS_MEMBER)
+#undef PROFTEST_CUPS_MEMBER
+
+    // The library with every function found, or nullptr when it cannot be
+    // loaded; tried once.
+    static const CupsLibrary *instance();
+};
