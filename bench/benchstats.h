@@ -12,6 +12,5 @@ inline double median(Samples samples)
         return 0;
     std::sort(samples.begin(), samples.end());
     const qsizetype middle = samples.size() / 2;
-    return samples.size() % 2 != 0 ? samples[middle]
-                                   : (samples[middle - 1] + samples[middle]) / 2;
+    return samples.size() % 2 != 0 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
 }

@@ -60,7 +60,8 @@ void FirstPaintProbe::report()
     bool known = false;
     const qint64 launched = qgetenv("BENCH_LAUNCHED_AT_NS").toLongLong(&known);
     const double ms = known ? double(now - launched) / 1e6 : -1;
-    std::printf("first_paint_ms=%.3f peak_rss_kb=%lld\n", ms, static_cast<long long>(peakResidentKb()));
+    std::printf("first_paint_ms=%.3f peak_rss_kb=%lld\n", ms,
+                static_cast<long long>(peakResidentKb()));
     std::fflush(stdout);
     QCoreApplication::quit();
 }

@@ -45,10 +45,10 @@ QStringList pressTexts()
 
 struct Results
 {
-    Samples press;        // Next, items 1..100
-    Samples pressPaint;   // the same with the memo's repaint
-    Samples completion;   // the 101st Next, which opens the results window
-    Samples result;       // Result: the 20 bars
+    Samples press; // Next, items 1..100
+    Samples pressPaint; // the same with the memo's repaint
+    Samples completion; // the 101st Next, which opens the results window
+    Samples result; // Result: the 20 bars
     Samples resultsPaint; // one paint of the whole results window
     QSize resultsSize;
     Samples floorSet;
@@ -127,7 +127,8 @@ void runPass(const QStringList &texts, Floor &floor, Results &results)
             timeMs([&] { QTest::mouseClick(floor.button(), Qt::LeftButton); }));
     }
     if (!form2.isVisible() || next->isEnabled())
-        qFatal("The pass did not complete after %lld presses", static_cast<long long>(texts.size()));
+        qFatal("The pass did not complete after %lld presses",
+               static_cast<long long>(texts.size()));
     if (!QTest::qWaitForWindowExposed(&form2))
         qFatal("The results window was not shown");
 
