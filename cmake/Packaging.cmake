@@ -42,7 +42,10 @@ if(PROFTEST_DPKG_SHLIBDEPS)
 else()
     string(PREPEND proftest_depends
         "libc6, libstdc++6, libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), "
-        "libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), ")
+        "libqt6widgets6 (>= 6.4), ")
+    if(NOT PROFTEST_USE_CUPS)
+        string(APPEND proftest_depends ", libqt6printsupport6 (>= 6.4)")
+    endif()
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS ${proftest_depends})
 unset(proftest_depends)
