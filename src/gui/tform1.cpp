@@ -118,6 +118,9 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     TrackBar2->setPageStep(RatingPageStep);
     TrackBar2->setTickPosition(QSlider::TicksBelow);
     TrackBar2->setTickInterval(1);
+    // The style draws ticks a shade darker than the window colour, which is
+    // lost on the teal; from black they come out black.
+    setColour(TrackBar2, QPalette::Window, clWindowText);
 
     Label4 = scaleLabel(this, "Label4", Label4Rect, u"0"_s);
     Label1 = scaleLabel(this, "Label1", Label1Rect, u"5"_s);
