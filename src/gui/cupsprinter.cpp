@@ -1,5 +1,7 @@
 #include "cupsprinter.h"
 
+#include "printmessages.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QMarginsF>
@@ -19,6 +21,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace PrintMessages;
+
 namespace {
 
 // High resolution, as QPrinter::HighResolution would give on a printer.
@@ -30,11 +34,7 @@ constexpr qsizetype WriteChunk = 64 * 1024;
 // pwg_media_t sizes are in hundredths of a millimetre.
 constexpr double PwgUnitsPerMillimetre = 100.0;
 
-constexpr char PrintingInProgress[] = "Printing in progress";
-constexpr char NoDefaultPrinter[] = "There is no default printer currently selected";
-constexpr char PrinterNotValid[] = "Printer selected is not valid";
 constexpr char NoErrorNumber[] = "A CUPS function failed";
-constexpr char JobRefused[] = "The printer did not accept the print job";
 constexpr char NotRendered[] = "The page could not be prepared for printing";
 
 // A missing print system library is a CUPS failure without a number.

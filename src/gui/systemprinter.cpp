@@ -1,5 +1,7 @@
 #include "systemprinter.h"
 
+#include "printmessages.h"
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -11,15 +13,12 @@
 
 #include <stdexcept>
 
+using namespace PrintMessages;
+
 namespace {
 
 // The page is drawn in the units of the screen layouts.
 constexpr int LogicalDpi = 96;
-
-constexpr char PrintingInProgress[] = "Printing in progress";
-constexpr char NoDefaultPrinter[] = "There is no default printer currently selected";
-constexpr char PrinterNotValid[] = "Printer selected is not valid";
-constexpr char JobRefused[] = "The printer did not accept the print job";
 
 } // namespace
 
