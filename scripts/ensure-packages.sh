@@ -1,6 +1,6 @@
 # Sourced by the other scripts: ensure_packages NAME... installs those of the
 # Debian packages that are missing, without recommends, through sudo unless
-# running as root.
+# running as root. Another install in progress is waited for.
 ensure_packages() {
     local missing=() package
     for package in "$@"; do
@@ -11,7 +11,7 @@ ensure_packages() {
     local sudo=()
     ((EUID == 0)) || sudo=(sudo)
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
         "${missing[@]}"
 }
