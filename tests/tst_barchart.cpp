@@ -110,8 +110,10 @@ private slots:
     void leftDrags();
     void rubberBandFollowsTheDrag();
     void rightDragPans();
-    void clearResetsZoom_data();
-    void clearResetsZoom();
+    void newPointsShowEveryBar_data();
+    void newPointsShowEveryBar();
+    void interruptedDragLeavesNothing_data();
+    void interruptedDragLeavesNothing();
 
 private:
     std::unique_ptr<BarChart> m_chart;
@@ -387,29 +389,98 @@ void TestBarChart::rightDragPans()
     }
 }
 
-void TestBarChart::clearResetsZoom_data()
+void TestBarChart::newPointsShowEveryBar_data()
 {
     QTest::addColumn<bool>("withPoints");
-    QTest::newRow("chart with bars") << true;
-    QTest::newRow("empty chart") << false;
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+
+    QTest::newRow("zoom drag on the empty chart") << false << Qt::LeftButton << ZoomFrom << ZoomTo;
+    QTest::newRow("right click moving 1 px on the empty chart")
+        << false << Qt::RightButton << QPoint(400, 200) << QPoint(401, 200);
+    QTest::newRow("pan drag on the empty chart")
+        << false << Qt::RightButton << QPoint(400, 200) << QPoint(200, 300);
+    QTest::newRow("zoomed into the bars") << true << Qt::LeftButton << ZoomFrom << ZoomTo;
+    QTest::newRow("panned bars") << true << Qt::RightButton << QPoint(400, 200) << QPoint(200, 300);
 }
 
-void TestBarChart::clearResetsZoom()
+// Result after a drag: the new bars are shown whole, unzoomed.
+void TestBarChart::newPointsShowEveryBar()
 {
     QFETCH(bool, withPoints);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
     BarChart &chart = *m_chart;
     if (withPoints)
         fill(chart.Series1(), VariedScores);
-    drag(chart, Qt::LeftButton, ZoomFrom, ZoomTo);
-    QVERIFY(chart.isZoomed());
+    const QImage before = render(chart);
 
-    chart.Series1()->Clear();
+    drag(chart, button, from, to);
+
+    if (withPoints) {
+        QVERIFY(chart.isZoomed());
+        chart.Series1()->Clear();
+    } else {
+        // Nothing to zoom into or move: nothing changes.
+        QVERIFY(!chart.isZoomed());
+        QCOMPARE(render(chart), before);
+    }
+    fill(chart.Series1(), VariedScores);
 
     QVERIFY(!chart.isZoomed());
-    fill(chart.Series1(), VariedScores);
     const ChartGeometry g = chart.chartGeometry();
-    QCOMPARE(g.bars.first().front,
-             computeChartGeometry(chart.size(), categoryPoints(VariedScores)).bars.first().front);
+    const ChartGeometry fresh = computeChartGeometry(chart.size(), categoryPoints(VariedScores));
+    QCOMPARE(g.bars.size(), 20);
+    for (qsizetype i = 0; i < g.bars.size(); ++i) {
+        QCOMPARE(g.bars[i].front, fresh.bars[i].front);
+        QVERIFY(g.marks[i].visible);
+        QVERIFY(g.outline.boundingRect().contains(g.bars[i].front));
+    }
+}
+
+void TestBarChart::interruptedDragLeavesNothing_data()
+{
+    QTest::addColumn<bool>("hideWindow");
+    QTest::newRow("window hidden during the drag") << true;
+    QTest::newRow("chart emptied and refilled during the drag") << false;
+}
+
+void TestBarChart::interruptedDragLeavesNothing()
+{
+    QFETCH(bool, hideWindow);
+    QWidget window;
+    auto *chart = new BarChart(&window);
+    chart->resize(chart->sizeHint());
+    window.resize(chart->size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    fill(chart->Series1(), VariedScores);
+    const QImage still = render(*chart);
+
+    QTest::mousePress(chart, Qt::LeftButton, {}, ZoomFrom);
+    QTest::mouseMove(chart, ZoomTo);
+    QVERIFY(render(*chart) != still); // the rubber band
+    if (hideWindow) {
+        window.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    } else {
+        chart->Series1()->Clear();
+        fill(chart->Series1(), VariedScores);
+    }
+
+    QCOMPARE(render(*chart), still);
+    // The button comes up later: no zoom from the old press point.
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, ZoomTo);
+    QVERIFY(!chart->isZoomed());
+    // A new drag starts where it is pressed.
+    const QPoint from(150, 120);
+    const ChartGeometry unzoomed = chart->chartGeometry();
+    drag(*chart, Qt::LeftButton, from, from + QPoint(200, 150));
+    QVERIFY(chart->isZoomed());
+    QCOMPARE(chart->view().x->min, unzoomed.pixelToX(from.x()));
 }
 
 QTEST_MAIN(TestBarChart)

@@ -46,12 +46,6 @@ double centreX(const QRect &r)
     return r.left() + r.width() / 2.0;
 }
 
-int evenBarWidth(int slot)
-{
-    const int width = qRound(slot * 0.70);
-    return width % 2 == 0 ? width : width + 1;
-}
-
 } // namespace
 
 class TestChartGeometry : public QObject
@@ -98,13 +92,17 @@ void TestChartGeometry::formatsValues()
 void TestChartGeometry::layoutWithLegend_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("window layout 817x393") << QSize(817, 393);
-    QTest::newRow("maximised 1920x1080") << QSize(1920, 1080);
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("bar");
+    QTest::newRow("window layout 817x393") << QSize(817, 393) << 27 << 20;
+    QTest::newRow("maximised 1920x1080") << QSize(1920, 1080) << 75 << 54;
 }
 
 void TestChartGeometry::layoutWithLegend()
 {
     QFETCH(QSize, size);
+    QFETCH(int, slot);
+    QFETCH(int, bar);
     const int marginX = qRound(size.width() * 0.03);
     const int marginY = qRound(size.height() * 0.04);
     // Given in reverse: the chart orders them by X.
@@ -152,8 +150,9 @@ void TestChartGeometry::layoutWithLegend()
                    QPoint(rightLine(g.frontFace) + d, bottomLine(g.frontFace))));
 
     // 20 bars in 21 slots of whole pixels.
-    QCOMPARE(g.slotWidth, g.front.width() / 21);
-    QCOMPARE(g.barWidth, evenBarWidth(g.slotWidth));
+    QCOMPARE(g.slotWidth, g.plot.width() / 21);
+    QCOMPARE(g.slotWidth, slot);
+    QCOMPARE(g.barWidth, bar);
     QCOMPARE(g.barWidth % 2, 0);
     QCOMPARE(g.drawnBarWidth, qRound(g.barWidth * 1.02));
 
@@ -178,7 +177,9 @@ void TestChartGeometry::layoutWithLegend()
 
 void TestChartGeometry::emptySeriesHasNoLegend_data()
 {
-    layoutWithLegend_data();
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("window layout 817x393") << QSize(817, 393);
+    QTest::newRow("maximised 1920x1080") << QSize(1920, 1080);
 }
 
 void TestChartGeometry::emptySeriesHasNoLegend()

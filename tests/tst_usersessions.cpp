@@ -76,6 +76,7 @@ struct Model
     bool resultsVisible = false;
     bool resultEnabled = true;
     bool chartFilled = false;
+    bool chartZoomed = false; // zoomed or panned
 
     void next()
     {
@@ -90,6 +91,7 @@ struct Model
             resultsVisible = true;
             resultEnabled = true;
             chartFilled = false;
+            chartZoomed = false;
         }
     }
 
@@ -134,6 +136,7 @@ struct Model
         if (resultEnabled) {
             resultEnabled = false;
             chartFilled = true;
+            chartZoomed = false;
         }
     }
 };
@@ -258,16 +261,21 @@ QString perform(Program &program, Model &model, const Action &action)
     case Kind::ZoomDrag: {
         const QPoint from = plot.topLeft() + QPoint(5, 5);
         drag(chart, Qt::LeftButton, from, from + QPoint(17 + action.value, 17 + action.value));
+        // An empty chart has nothing to zoom into.
+        model.chartZoomed = model.chartFilled;
         break;
     }
     case Kind::UnzoomDrag: {
         const QPoint from = plot.center();
         drag(chart, Qt::LeftButton, from, from - QPoint(17 + action.value, 17 + action.value));
+        model.chartZoomed = false;
         break;
     }
     case Kind::PanDrag: {
         const QPoint from = plot.center();
-        drag(chart, Qt::RightButton, from, from + QPoint(action.value - 20, 20 - action.value));
+        const QPoint by(action.value - 20, 20 - action.value);
+        drag(chart, Qt::RightButton, from, from + by);
+        model.chartZoomed = model.chartZoomed || (model.chartFilled && !by.isNull());
         break;
     }
     }
@@ -304,6 +312,8 @@ QString check(Program &program, const Model &model)
     if (model.completed && program.control(form2, "Button1")->isEnabled() != model.resultEnabled)
         return u"Result enabled %1"_s.arg(!model.resultEnabled);
 
+    if (chart->isZoomed() != model.chartZoomed)
+        return u"chart zoomed %1"_s.arg(chart->isZoomed());
     const QList<BarPoint> &points = chart->Series1()->points();
     if (!model.chartFilled)
         return points.isEmpty() ? QString() : u"chart holds %1 points"_s.arg(points.size());

@@ -18,11 +18,28 @@ BarChart::BarChart(QWidget *parent)
 {
     m_series->setObjectName(u"Series1"_s);
     setFocusPolicy(Qt::NoFocus);
-    connect(m_series, &BarSeries::changed, this, &BarChart::invalidateGeometry);
-    connect(m_series, &BarSeries::changed, this, &BarChart::describeContents);
-    connect(m_series, &BarSeries::cleared, this, &BarChart::unzoom);
+    connect(m_series, &BarSeries::changed, this, &BarChart::showNewPoints);
+    connect(m_series, &BarSeries::cleared, this, &BarChart::showNewPoints);
     setAccessibleName(u"Диаграмма результатов"_s);
     describeContents();
+}
+
+void BarChart::showNewPoints()
+{
+    // New points are shown whole, whatever view the old ones were seen in,
+    // and a drag begun on the old ones has nothing left to act on.
+    endDrag();
+    m_view = {};
+    invalidateGeometry();
+    describeContents();
+}
+
+void BarChart::endDrag()
+{
+    if (m_drag == Drag::None)
+        return;
+    m_drag = Drag::None;
+    update();
 }
 
 void BarChart::describeContents()
@@ -99,9 +116,17 @@ void BarChart::resizeEvent(QResizeEvent *)
     invalidateGeometry();
 }
 
+void BarChart::hideEvent(QHideEvent *)
+{
+    // The button's release goes elsewhere once the chart is gone: a drag
+    // left open would come back with the window, from its old press point.
+    endDrag();
+}
+
 void BarChart::mousePressEvent(QMouseEvent *event)
 {
-    if (m_drag != Drag::None)
+    // Without bars there are no ranges to zoom into or move.
+    if (m_drag != Drag::None || m_series->isEmpty())
         return;
     m_dragStart = m_dragEnd = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {

@@ -36,6 +36,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     enum class Drag {
@@ -44,6 +45,8 @@ private:
         Pan,
     };
 
+    void showNewPoints();
+    void endDrag();
     void finishZoomDrag(const QPoint &end);
     void describeContents();
     void setView(const ChartView &view);

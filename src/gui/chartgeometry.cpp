@@ -48,11 +48,11 @@ int barWidthForSlot(int slot)
     return width;
 }
 
-// Whole slots of the front width; one slot more than bars leaves room for
+// Whole slots of the plot width; one slot more than bars leaves room for
 // the margins at both ends (20 categories: 21 slots).
-int automaticSlot(int frontWidth, qsizetype count)
+int automaticSlot(int plotWidth, qsizetype count)
 {
-    return frontWidth / static_cast<int>(count + 1);
+    return plotWidth / static_cast<int>(count + 1);
 }
 
 QStaticText shapedText(const QString &text)
@@ -239,7 +239,7 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
     if (count > 0) {
         const double first = points.first().x;
         const double last = points.last().x;
-        const int autoBar = barWidthForSlot(automaticSlot(frontWidth, count));
+        const int autoBar = barWidthForSlot(automaticSlot(plotWidth, count));
         const double firstCentre = frontLeft + 1.5 * autoBar;
         const double lastCentre = frontLeft + frontWidth - 1.5 * autoBar;
         if (last > first && lastCentre > firstCentre) {
@@ -296,11 +296,11 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
         return g;
 
     // Zooming widens the slots with the X scale; panning keeps them.
-    g.slotWidth = automaticSlot(frontWidth, count);
+    g.slotWidth = automaticSlot(plotWidth, count);
     const double magnification = std::min(g.automaticX.span() / g.xRange.span(), double(ZoomLimit));
     if (std::abs(magnification - 1) > 1e-9) {
         g.slotWidth = static_cast<int>(
-            std::floor(frontWidth * magnification / static_cast<double>(count + 1)));
+            std::floor(plotWidth * magnification / static_cast<double>(count + 1)));
     }
     g.barWidth = barWidthForSlot(g.slotWidth);
     g.drawnBarWidth = qRound(g.barWidth * Zoom3D);
