@@ -4,21 +4,22 @@
 #   --tests adds what the test suite needs: a private print server with a PDF
 #   queue, the desktop-file validators, memcheck, and Qt Charts for the
 #   benchmarks, which the suite builds and smoke-runs.
+# There is one build folder, build/, and what --tests adds to it stays: a
+# later run without it keeps the benchmarks and their tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 
 packages=(cmake g++ ninja-build qt6-base-dev libcups2-dev fonts-liberation fonts-urw-base35)
-benchmarks=OFF
+options=()
 if [[ "${1:-}" == "--tests" ]]; then
     # Debian's qt6-charts-dev lacks its dependency on the Qt OpenGL files
     # that its CMake package needs.
     packages+=(cups printer-driver-cups-pdf poppler-utils desktop-file-utils appstream valgrind
                qt6-charts-dev libqt6opengl6-dev)
-    benchmarks=ON
+    options+=(-DPROFTEST_BUILD_BENCHMARKS=ON)
 fi
 ensure_packages "${packages[@]}"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPROFTEST_BUILD_BENCHMARKS=$benchmarks >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build build
