@@ -3,9 +3,9 @@
 // the same texts set into a bare QTextEdit, directly and by a bare button.
 #include "benchstats.h"
 #include "proftestapplication.h"
+#include "program.h"
 #include "questionnaire.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "testsupport.h"
 
 #include <QCommandLineParser>
 #include <QPushButton>
@@ -86,28 +86,19 @@ private:
     QPushButton *m_button = new QPushButton(u"Next"_s, &m_window);
 };
 
-template<typename Widget> Widget *child(QWidget &window, const char *name)
-{
-    auto *widget = window.findChild<Widget *>(QLatin1StringView(name));
-    if (!widget)
-        qFatal("%s has no %s", qPrintable(window.objectName()), name);
-    return widget;
-}
-
 // Every press of the program alternates with one of the floor, so that a
 // slow spell of the machine costs both alike.
 void runPass(const QStringList &texts, Floor &floor, Results &results)
 {
-    Questionnaire state;
-    TForm1 form1(state);
-    TForm2 form2;
-    QObject::connect(&form1, &TForm1::questionnaireCompleted, &form2, &TForm2::Show);
-    form1.show();
+    Program program;
+    TForm1 &form1 = program.Form1;
+    TForm2 &form2 = program.Form2;
+    program.show();
     if (!QTest::qWaitForWindowExposed(&form1))
         qFatal("The questionnaire window was not shown");
 
-    auto *next = child<QPushButton>(form1, "Button2");
-    QWidget *memo = child<QTextEdit>(form1, "Memo1")->viewport();
+    auto *next = control<QPushButton>(form1, "Button2");
+    QWidget *memo = control<QTextEdit>(form1, "Memo1")->viewport();
     for (qsizetype press = 0; press < texts.size(); ++press) {
         const double click = timeMs([&] { QTest::mouseClick(next, Qt::LeftButton); });
         const double paint = timeMs([&] { memo->repaint(); });
@@ -132,7 +123,7 @@ void runPass(const QStringList &texts, Floor &floor, Results &results)
     if (!QTest::qWaitForWindowExposed(&form2))
         qFatal("The results window was not shown");
 
-    auto *result = child<QPushButton>(form2, "Button1");
+    auto *result = control<QPushButton>(form2, "Button1");
     results.result.append(timeMs([&] { QTest::mouseClick(result, Qt::LeftButton); }));
     results.resultsPaint.append(timeMs([&] { form2.repaint(); }));
     results.resultsSize = form2.size();

@@ -1,17 +1,10 @@
 #include "proftestapplication.h"
-#include "questionnaire.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "program.h"
 
 int main(int argc, char *argv[])
 {
     ProftestApplication app(argc, argv);
-
-    Questionnaire state;
-    TForm1 Form1(state);
-    TForm2 Form2;
-    QObject::connect(&Form1, &TForm1::questionnaireCompleted, &Form2, &TForm2::Show);
-
-    Form1.show();
+    Program program;
+    program.show();
     return app.exec();
 }

@@ -3,28 +3,26 @@
 #include "categories.h"
 #include "chartgeometry.h"
 #include "proftestapplication.h"
+#include "program.h"
 #include "questiontexts.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "testsupport.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QAccessibleInterface *accessible(QWidget *window, const QString &name)
+QAccessibleInterface *accessible(QWidget *window, const char *name)
 {
-    auto *widget = window->findChild<QWidget *>(name);
-    return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return QAccessible::queryAccessibleInterface(control(*window, name));
 }
 
 const QRegularExpression Cyrillic(u"[А-Яа-я]{3}"_s);
@@ -36,7 +34,6 @@ class TestAccessibility : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -54,34 +51,27 @@ private:
         QTest::keyClick(target, key, modifiers);
     }
 
-    QTemporaryDir m_noPrintServer;
+    NoPrintServer m_noPrintServer;
+    std::unique_ptr<Program> program;
     Questionnaire *state = nullptr;
     TForm1 *form1 = nullptr;
     TForm2 *form2 = nullptr;
 };
 
-void TestAccessibility::initTestCase()
-{
-    QVERIFY(m_noPrintServer.isValid());
-    qputenv("CUPS_SERVER", m_noPrintServer.filePath(u"none.sock"_s).toLocal8Bit());
-}
-
 void TestAccessibility::init()
 {
-    state = new Questionnaire;
-    form1 = new TForm1(*state);
-    form2 = new TForm2;
-    connect(form1, &TForm1::questionnaireCompleted, form2, &TForm2::Show);
-    form1->show();
+    program = std::make_unique<Program>();
+    state = &program->state;
+    form1 = &program->Form1;
+    form2 = &program->Form2;
+    program->show();
     form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form1));
 }
 
 void TestAccessibility::cleanup()
 {
-    delete form2;
-    delete form1;
-    delete state;
+    program.reset();
 }
 
 void TestAccessibility::controls_data()
@@ -110,7 +100,7 @@ void TestAccessibility::controls()
     QFETCH(bool, results);
     QFETCH(QString, name);
     QAccessibleInterface *control
-        = accessible(results ? static_cast<QWidget *>(form2) : form1, name);
+        = accessible(results ? static_cast<QWidget *>(form2) : form1, name.toLatin1().constData());
     QVERIFY(control);
 
     QTEST(control->role(), "role");
@@ -125,16 +115,16 @@ void TestAccessibility::controls()
 
 void TestAccessibility::trackBarTellsItsItemAndValue()
 {
-    QAccessibleInterface *trackBar = accessible(form1, u"TrackBar2"_s);
+    QAccessibleInterface *trackBar = accessible(form1, "TrackBar2");
     QAccessibleValueInterface *value = trackBar->valueInterface();
     QVERIFY(value);
     QCOMPARE(value->currentValue().toInt(), 5);
     QCOMPARE(value->minimumValue().toInt(), 0);
     QCOMPARE(value->maximumValue().toInt(), 10);
 
-    QTest::mouseClick(form1->findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*form1, "Button2"), Qt::LeftButton);
     QVERIFY(trackBar->text(QAccessible::Description).startsWith(Questions[1]));
-    form1->findChild<QSlider *>(u"TrackBar2"_s)->setValue(8);
+    control<QSlider>(*form1, "TrackBar2")->setValue(8);
     QCOMPARE(value->currentValue().toInt(), 8);
 }
 
@@ -144,10 +134,10 @@ void TestAccessibility::chartDescribesItsBars()
     for (int item = 1; item <= QuestionCount; ++item)
         answers[item] = item % 11;
     form2->Show(answers);
-    QAccessibleInterface *chart = accessible(form2, u"Chart1"_s);
+    QAccessibleInterface *chart = accessible(form2, "Chart1");
     QCOMPARE(chart->text(QAccessible::Description), u"Диаграмма пуста."_s);
 
-    QTest::mouseClick(form2->findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*form2, "Button1"), Qt::LeftButton);
     const QString description = chart->text(QAccessible::Description);
     for (int k = 1; k <= CategoryCount; ++k) {
         const QString row
@@ -162,7 +152,7 @@ void TestAccessibility::chartDescribesItsBars()
 
 void TestAccessibility::keyboardAlone()
 {
-    auto *trackBar = form1->findChild<QSlider *>(u"TrackBar2"_s);
+    auto *trackBar = control<QSlider>(*form1, "TrackBar2");
     // Exit has the focus; Tab reaches Next, and twice more the track bar.
     key(Qt::Key_Tab);
     key(Qt::Key_Space);
@@ -182,29 +172,22 @@ void TestAccessibility::keyboardAlone()
     // The results window comes up with Result in the focus.
     QVERIFY(QTest::qWaitForWindowActive(form2));
     key(Qt::Key_Space);
-    QCOMPARE(form2->findChild<BarChart *>(u"Chart1"_s)->Series1()->points().size(), CategoryCount);
+    QCOMPARE(control<BarChart>(*form2, "Chart1")->Series1()->points().size(), CategoryCount);
 
     // On to Printout, past Exit and the two texts; no printer here, so the
     // error box comes up and Enter closes it.
-    while (QApplication::focusWidget() != form2->findChild<QWidget *>(u"Button3"_s))
+    while (QApplication::focusWidget() != control<QWidget>(*form2, "Button3"))
         key(Qt::Key_Tab);
-    QString shown;
-    QTimer::singleShot(0, this, [&shown] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-    key(Qt::Key_Space);
+    const QString shown = answerMessageBox([this] { key(Qt::Key_Space); });
     QVERIFY(!shown.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
     // A window manager gives the activation back when the box closes; the
     // offscreen platform has none.
     form2->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form2));
-    QCOMPARE(QApplication::focusWidget(), form2->findChild<QWidget *>(u"Button3"_s));
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(*form2, "Button3"));
 
-    while (QApplication::focusWidget() != form2->findChild<QWidget *>(u"Button2"_s))
+    while (QApplication::focusWidget() != control<QWidget>(*form2, "Button2"))
         key(Qt::Key_Tab, Qt::ShiftModifier);
     key(Qt::Key_Space);
     QVERIFY(!form2->isVisible());
@@ -213,7 +196,7 @@ void TestAccessibility::keyboardAlone()
     QVERIFY(QTest::qWaitForWindowActive(form1));
     if (!QApplication::focusWidget())
         QTest::keyClick(form1, Qt::Key_Tab);
-    while (QApplication::focusWidget() != form1->findChild<QWidget *>(u"Button1"_s))
+    while (QApplication::focusWidget() != control<QWidget>(*form1, "Button1"))
         key(Qt::Key_Tab);
     key(Qt::Key_Space);
     QVERIFY(!form1->isVisible());

@@ -4,14 +4,12 @@
 #include "barchart.h"
 #include "barseries.h"
 #include "proftestapplication.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "program.h"
+#include "testsupport.h"
 
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-using namespace Qt::StringLiterals;
 
 class TestFullPass : public QObject
 {
@@ -23,23 +21,22 @@ private slots:
 
 void TestFullPass::passThenExit()
 {
-    Questionnaire state;
-    TForm1 form1(state);
-    TForm2 form2;
-    connect(&form1, &TForm1::questionnaireCompleted, &form2, &TForm2::Show);
-    form1.show();
+    Program program;
+    program.show();
+    TForm1 &form1 = program.Form1;
+    TForm2 &form2 = program.Form2;
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
 
-    auto *next = form1.findChild<QPushButton *>(u"Button2"_s);
+    auto *next = control<QPushButton>(form1, "Button2");
     for (int press = 0; press < FinishStep; ++press)
         QTest::mouseClick(next, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(&form2));
-    QTest::mouseClick(form2.findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
-    QCOMPARE(form2.findChild<BarChart *>(u"Chart1"_s)->Series1()->points().size(), CategoryCount);
+    QTest::mouseClick(control<QPushButton>(form2, "Button1"), Qt::LeftButton);
+    QCOMPARE(control<BarChart>(form2, "Chart1")->Series1()->points().size(), CategoryCount);
     form2.repaint();
 
     QTimer::singleShot(0, &form1, [&form1] {
-        QTest::mouseClick(form1.findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form1, "Button1"), Qt::LeftButton);
     });
     QCOMPARE(QCoreApplication::exec(), 0);
 }

@@ -1,8 +1,7 @@
-#include "controls.h"
 #include "proftestapplication.h"
+#include "program.h"
 #include "questiontexts.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "testsupport.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
@@ -14,6 +13,8 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,7 @@ private:
     }
     QString memoText() const { return control<QTextEdit>(*form1, "Memo1")->toPlainText(); }
 
+    std::unique_ptr<Program> program;
     Questionnaire *state = nullptr;
     TForm1 *form1 = nullptr;
     TForm2 *form2 = nullptr;
@@ -55,19 +57,17 @@ private:
 
 void TestTForm1::init()
 {
-    state = new Questionnaire;
-    form1 = new TForm1(*state);
-    form2 = new TForm2;
-    connect(form1, &TForm1::questionnaireCompleted, form2, &TForm2::Show);
-    form1->show();
+    program = std::make_unique<Program>();
+    state = &program->state;
+    form1 = &program->Form1;
+    form2 = &program->Form2;
+    program->show();
     QVERIFY(QTest::qWaitForWindowExposed(form1));
 }
 
 void TestTForm1::cleanup()
 {
-    delete form2;
-    delete form1;
-    delete state;
+    program.reset();
 }
 
 void TestTForm1::window()

@@ -1,8 +1,8 @@
 #include "barchart.h"
 #include "barseries.h"
 #include "categories.h"
-#include "controls.h"
 #include "proftestapplication.h"
+#include "testsupport.h"
 #include "tform2.h"
 #include "windowtexts.h"
 

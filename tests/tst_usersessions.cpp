@@ -5,19 +5,16 @@
 #include "barseries.h"
 #include "categories.h"
 #include "proftestapplication.h"
+#include "program.h"
 #include "questiontexts.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "testsupport.h"
 
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -141,39 +138,6 @@ struct Model
     }
 };
 
-// The real program's objects, wired as the program wires them.
-struct Program
-{
-    Questionnaire state;
-    TForm1 form1{state};
-    TForm2 form2;
-
-    Program()
-    {
-        QObject::connect(&form1, &TForm1::questionnaireCompleted, &form2, &TForm2::Show);
-        form1.show();
-    }
-
-    template<typename Widget = QWidget> Widget *control(QWidget &window, const char *name)
-    {
-        return window.findChild<Widget *>(QLatin1StringView(name));
-    }
-};
-
-// Closes the error box that Printout opens, keeping its text.
-QString pressExpectingMessage(QPushButton *button)
-{
-    QString shown;
-    QTimer::singleShot(0, button, [&shown] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->done(QMessageBox::Ok);
-        }
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-    return shown;
-}
-
 void drag(BarChart *chart, Qt::MouseButton button, QPoint from, QPoint to)
 {
     QTest::mousePress(chart, button, {}, from);
@@ -205,9 +169,9 @@ QString check(Program &program, const Model &model);
 // wrong, or nothing.
 QString perform(Program &program, Model &model, const Action &action)
 {
-    TForm1 &form1 = program.form1;
-    TForm2 &form2 = program.form2;
-    auto *chart = program.control<BarChart>(form2, "Chart1");
+    TForm1 &form1 = program.Form1;
+    TForm2 &form2 = program.Form2;
+    auto *chart = control<BarChart>(form2, "Chart1");
     const QRect plot = chart->chartGeometry().frontFace;
 
     // A user reaches the results window's controls only while it is open.
@@ -217,31 +181,31 @@ QString perform(Program &program, Model &model, const Action &action)
 
     switch (action.kind) {
     case Kind::Next:
-        program.control<QSlider>(form1, "TrackBar2")->setValue(action.value);
+        control<QSlider>(form1, "TrackBar2")->setValue(action.value);
         model.position = action.value;
-        QTest::mouseClick(program.control<QPushButton>(form1, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form1, "Button2"), Qt::LeftButton);
         model.next();
         break;
     case Kind::StartAgain:
-        QTest::mouseClick(program.control<QPushButton>(form1, "Button3"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form1, "Button3"), Qt::LeftButton);
         model.startAgain();
         break;
     case Kind::TrackBarKey: {
         const Qt::Key key = TrackBarKeys[action.value % std::size(TrackBarKeys)];
-        QTest::keyClick(program.control(form1, "TrackBar2"), key);
+        QTest::keyClick(control(form1, "TrackBar2"), key);
         model.key(key);
         break;
     }
     case Kind::TypeInQuestionnaire:
-        QTest::keyClicks(program.control(form1, "Memo1"), u"abc"_s);
+        QTest::keyClicks(control(form1, "Memo1"), u"abc"_s);
         model.memo = Model::Memo::Typed;
         break;
     case Kind::Result:
-        QTest::mouseClick(program.control<QPushButton>(form2, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form2, "Button1"), Qt::LeftButton);
         model.result();
         break;
     case Kind::ResultsExit:
-        QTest::mouseClick(program.control<QPushButton>(form2, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form2, "Button2"), Qt::LeftButton);
         model.resultsVisible = false;
         break;
     case Kind::ResultsCloseBox:
@@ -249,14 +213,16 @@ QString perform(Program &program, Model &model, const Action &action)
         model.resultsVisible = false;
         break;
     case Kind::Printout: {
-        const QString shown = pressExpectingMessage(program.control<QPushButton>(form2, "Button3"));
+        const QString shown = answerMessageBox([&form2] {
+            QTest::mouseClick(control<QPushButton>(form2, "Button3"), Qt::LeftButton);
+        });
         if (shown != u"There is no default printer currently selected."_s
             && !shown.startsWith(u"CUPS Error.  Code: "_s))
             return u"unexpected printer message: \"%1\""_s.arg(shown);
         break;
     }
     case Kind::TypeInResults:
-        QTest::keyClicks(program.control(form2, action.value % 2 ? "Memo1" : "Memo2"), u"xyz"_s);
+        QTest::keyClicks(control(form2, action.value % 2 ? "Memo1" : "Memo2"), u"xyz"_s);
         break;
     case Kind::ZoomDrag: {
         const QPoint from = plot.topLeft() + QPoint(5, 5);
@@ -284,9 +250,9 @@ QString perform(Program &program, Model &model, const Action &action)
 
 QString check(Program &program, const Model &model)
 {
-    TForm1 &form1 = program.form1;
-    TForm2 &form2 = program.form2;
-    auto *chart = program.control<BarChart>(form2, "Chart1");
+    TForm1 &form1 = program.Form1;
+    TForm2 &form2 = program.Form2;
+    auto *chart = control<BarChart>(form2, "Chart1");
 
     if (QApplication::activeModalWidget())
         return u"a window was left open: %1"_s.arg(
@@ -295,21 +261,19 @@ QString check(Program &program, const Model &model)
         return u"step %1 out of range"_s.arg(program.state.QuestionNo());
     if (program.state.QuestionNo() != model.questionNo)
         return u"step %1, expected %2"_s.arg(program.state.QuestionNo()).arg(model.questionNo);
-    if (program.control(form1, "Button2")->isEnabled() != (model.questionNo < FinishStep))
+    if (control(form1, "Button2")->isEnabled() != (model.questionNo < FinishStep))
         return u"Next enabled while complete, or disabled while not"_s;
-    if (program.control(form1, "Button3")->isEnabled() != model.startAgainEnabled)
+    if (control(form1, "Button3")->isEnabled() != model.startAgainEnabled)
         return u"Start again enabled %1"_s.arg(!model.startAgainEnabled);
-    if (program.control<QSlider>(form1, "TrackBar2")->value() != model.position)
-        return u"track bar at %1, expected %2"_s
-            .arg(program.control<QSlider>(form1, "TrackBar2")->value())
+    if (control<QSlider>(form1, "TrackBar2")->value() != model.position)
+        return u"track bar at %1, expected %2"_s.arg(control<QSlider>(form1, "TrackBar2")->value())
             .arg(model.position);
     if (model.memo != Model::Memo::Typed
-        && program.control<QTextEdit>(form1, "Memo1")->toPlainText() != memoShows(model))
-        return u"memo shows \"%1\""_s.arg(
-            program.control<QTextEdit>(form1, "Memo1")->toPlainText());
+        && control<QTextEdit>(form1, "Memo1")->toPlainText() != memoShows(model))
+        return u"memo shows \"%1\""_s.arg(control<QTextEdit>(form1, "Memo1")->toPlainText());
     if (form2.isVisible() != model.resultsVisible)
         return u"results window visible %1"_s.arg(form2.isVisible());
-    if (model.completed && program.control(form2, "Button1")->isEnabled() != model.resultEnabled)
+    if (model.completed && control(form2, "Button1")->isEnabled() != model.resultEnabled)
         return u"Result enabled %1"_s.arg(!model.resultEnabled);
 
     if (chart->isZoomed() != model.chartZoomed)
@@ -337,6 +301,7 @@ struct Failure
 std::optional<Failure> play(const Session &session)
 {
     Program program;
+    program.show();
     Model model;
     for (size_t i = 0; i < session.size(); ++i) {
         if (QString what = perform(program, model, session[i]); !what.isEmpty())
@@ -408,21 +373,13 @@ class TestUserSessions : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void randomSessions_data();
     void randomSessions();
 
 private:
-    QTemporaryDir m_noPrintServer;
+    // Printout must meet no printer.
+    NoPrintServer m_noPrintServer;
 };
-
-void TestUserSessions::initTestCase()
-{
-    // Printout must meet no printer: point the print system at a socket
-    // that nothing listens on.
-    QVERIFY(m_noPrintServer.isValid());
-    qputenv("CUPS_SERVER", m_noPrintServer.filePath(u"none.sock"_s).toLocal8Bit());
-}
 
 void TestUserSessions::randomSessions_data()
 {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "questionnaire.h"
+#include "tform1.h"
+#include "tform2.h"
+
+#include <QtGlobal>
+
+// The program's objects for one run and their wiring: the questionnaire's
+// progress and the two windows. The questionnaire window is made first,
+// which makes it the main window, then the results window, hidden; the
+// members are declared in that order. Completing the questionnaire shows
+// the results window. The program, its tests and its benchmarks all start
+// through this class, after the application object exists.
+class Program
+{
+public:
+    Program();
+    Q_DISABLE_COPY_MOVE(Program)
+
+    // Shows the questionnaire window, as the program does at start-up.
+    void show() { Form1.show(); }
+
+    Questionnaire state;
+    TForm1 Form1{state};
+    TForm2 Form2;
+};
