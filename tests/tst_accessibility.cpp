@@ -140,8 +140,8 @@ void TestAccessibility::chartDescribesItsBars()
     QTest::mouseClick(control<QPushButton>(*form2, "Button1"), Qt::LeftButton);
     const QString description = chart->text(QAccessible::Description);
     for (int k = 1; k <= CategoryCount; ++k) {
-        const QString row
-            = u"%1: %2"_s.arg(Categories[k - 1].label, formatChartValue(CategoryScore(answers, k)));
+        const QString row = u"%1: %2"_s.arg(CategoryByNumber(k).label,
+                                            formatChartValue(CategoryScore(answers, k)));
         QVERIFY2(description.contains(row), qPrintable(row));
     }
 

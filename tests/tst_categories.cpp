@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +18,8 @@ private slots:
     void itemsOfACategory();
     void score_data();
     void score();
+    void ranking_data();
+    void ranking();
     void table();
 };
 
@@ -88,6 +91,10 @@ void TestCategories::score_data()
     QTest::newRow("neighbouring categories do not count")
         << withItems(filled(0), {{2, 9}, {4, 9}, {22, 9}, {44, 9}, {100, 9}}) << 3 << 0;
     QTest::newRow("slot 0 never counts") << withItems(filled(0), {{0, 10}}) << 1 << 0;
+    // Beyond what the track bar gives: the sum of 32-bit ints wraps, without
+    // undefined behaviour on the way.
+    QTest::newRow("ratings beyond int's range wrap")
+        << withItems(filled(0), {{1, INT_MAX}, {41, INT_MAX}}) << 1 << -2;
     QTest::newRow("spare slots never count")
         << withItems(filled(0), {{101, 10}, {102, 10}}) << 20 << 0;
 }
@@ -99,18 +106,49 @@ void TestCategories::score()
     QTEST(CategoryScore(answers, category), "score");
 }
 
+void TestCategories::ranking_data()
+{
+    QTest::addColumn<AnswerTable>("answers");
+    QTest::addColumn<QList<int>>("expected");
+
+    QList<int> inOrder;
+    for (int k = 1; k <= CategoryCount; ++k)
+        inOrder.append(k);
+    QTest::newRow("equal scores keep category order") << filled(5) << inOrder;
+
+    // Category k scores k: its first item up to 10, its third the rest.
+    AnswerTable rising{};
+    for (int k = 1; k <= CategoryCount; ++k) {
+        rising[k] = std::min(k, 10);
+        rising[k + 2 * CategoryCount] = k - rising[k];
+    }
+    QTest::newRow("rising scores come out reversed")
+        << rising << QList<int>(inOrder.crbegin(), inOrder.crend());
+
+    // 7 scores 20; 2, 4 and 17 score 8; 1 scores -3 and 20 scores -10.
+    QTest::newRow("ties in category order, negatives last")
+        << withItems(filled(0), {{7, 10}, {47, 10}, {17, 8}, {4, 8}, {2, 8}, {40, 10}, {21, 3}})
+        << QList<int>{7, 2, 4, 17, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 1, 20};
+}
+
+void TestCategories::ranking()
+{
+    QFETCH(AnswerTable, answers);
+    QTEST(rankedCategories(answers), "expected");
+}
+
 void TestCategories::table()
 {
     for (int k = 1; k <= CategoryCount; ++k) {
-        const Category &category = Categories[k - 1];
+        const Category &category = CategoryByNumber(k);
         const QString number = QString::number(k);
         QVERIFY2(category.label.startsWith(u"(%1) "_s.arg(number)), qPrintable(number));
         QVERIFY2(category.line.startsWith(u"%1. "_s.arg(number)), qPrintable(number));
         QCOMPARE(category.colour & 0xFF000000u, 0u);
     }
-    QCOMPARE(Categories[6].line,
+    QCOMPARE(CategoryByNumber(7).line,
              u"7. \"Героический труд\" (службы безопасности, спасатели, пожарники и т.д.)");
-    QCOMPARE(Categories[19].colour, 0xC0C0C0u);
+    QCOMPARE(CategoryByNumber(20).colour, 0xC0C0C0u);
 }
 
 QTEST_APPLESS_MAIN(TestCategories)

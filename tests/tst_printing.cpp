@@ -66,8 +66,8 @@ QList<BarPoint> barsOf(const AnswerTable &answers)
     QList<BarPoint> points;
     for (int k = 1; k <= CategoryCount; ++k) {
         points.append({double(k), double(CategoryScore(answers, k)),
-                       Categories[k - 1].label.toString(),
-                       QColor::fromRgb(Categories[k - 1].colour)});
+                       CategoryByNumber(k).label.toString(),
+                       QColor::fromRgb(CategoryByNumber(k).colour)});
     }
     return points;
 }
@@ -361,7 +361,7 @@ void TstPrinting::printoutPrintsTheResults()
     for (int k = 1; k <= CategoryCount; ++k) {
         const QPointF centre = QRectF(geometry.bars[k - 1].front).center();
         const QRgb pixel = image.pixel(toPixel(layout.onPage(QRectF(centre, QSizeF())).topLeft()));
-        QVERIFY2(near(pixel, Categories[k - 1].colour),
+        QVERIFY2(near(pixel, CategoryByNumber(k).colour),
                  qPrintable(u"bar %1 is %2"_s.arg(k).arg(colourName(pixel))));
     }
     QVERIFY(inkIn(image, toPixels(chart)) > 0);

@@ -44,19 +44,6 @@ AnswerTable withScores(const QList<int> &scores)
     return answers;
 }
 
-QList<int> scoresOf(const AnswerTable &answers)
-{
-    QList<int> scores;
-    for (int k = 1; k <= CategoryCount; ++k)
-        scores.append(CategoryScore(answers, k));
-    return scores;
-}
-
-QList<int> categories(std::initializer_list<int> numbers)
-{
-    return QList<int>(numbers);
-}
-
 QImage rendered(const QRectF &sheet, const AnswerTable &answers, const QDate &date)
 {
     QImage image(sheet.size().toSize(), QImage::Format_RGB32);
@@ -108,49 +95,12 @@ class TstResultsPage : public QObject
     Q_OBJECT
 
 private slots:
-    void ranking_data();
-    void ranking();
     void layout_data();
     void layout();
     void drawingStaysInsideTheMargins_data();
     void drawingStaysInsideTheMargins();
     void dateIsPrintedBelowTheText();
 };
-
-void TstResultsPage::ranking_data()
-{
-    QTest::addColumn<QList<int>>("scores");
-    QTest::addColumn<QList<int>>("expected");
-
-    QList<int> rising;
-    QList<int> reversed;
-    for (int k = 1; k <= CategoryCount; ++k) {
-        rising.append(k);
-        reversed.prepend(k);
-    }
-    QTest::newRow("rising scores come out reversed") << rising << reversed;
-    QTest::newRow("equal scores keep category order") << QList<int>(CategoryCount, 5) << rising;
-
-    QList<int> mixed(CategoryCount, 0);
-    mixed[6] = 30; // 7
-    mixed[1] = 12; // 2
-    mixed[16] = 12; // 17
-    mixed[3] = 12; // 4
-    mixed[19] = -20; // 20
-    mixed[0] = -3; // 1
-    QTest::newRow("ties in category order, negatives last")
-        << mixed
-        << categories({7, 2, 4, 17, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 1, 20});
-}
-
-void TstResultsPage::ranking()
-{
-    QFETCH(QList<int>, scores);
-    QFETCH(QList<int>, expected);
-    const AnswerTable answers = withScores(scores);
-    QCOMPARE(scoresOf(answers), scores);
-    QCOMPARE(rankedCategories(answers), expected);
-}
 
 void TstResultsPage::layout_data()
 {

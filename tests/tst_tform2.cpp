@@ -147,8 +147,8 @@ void TestTForm2::resultFillsTheChart()
         const BarPoint &point = points[k - 1];
         QCOMPARE(point.x, double(k));
         QCOMPARE(point.y, double(CategoryScore(answers, k)));
-        QCOMPARE(point.label, Categories[k - 1].label.toString());
-        QCOMPARE(point.colour, QColor::fromRgb(Categories[k - 1].colour));
+        QCOMPARE(point.label, CategoryByNumber(k).label.toString());
+        QCOMPARE(point.colour, QColor::fromRgb(CategoryByNumber(k).colour));
         anyNegative = anyNegative || point.y < 0;
     }
     QVERIFY(anyNegative);

@@ -1,5 +1,7 @@
 #include "categories.h"
 
+#include <algorithm>
+
 // clang-format off
 const std::array<Category, CategoryCount> Categories = {{
     {u"(1) Странствия", 0x0000FF,
@@ -31,10 +33,24 @@ const std::array<Category, CategoryCount> Categories = {{
 
 int CategoryScore(const AnswerTable &answers, int k)
 {
-    // Summed wide so that out-of-range ratings cannot overflow; the result
-    // wraps to 32 bits as plain int arithmetic would.
+    // The track bar gives 0..10, but the table holds whatever ints it is
+    // given. Summed in 64 bits, five of them cannot overflow, where a sum in
+    // int could, and signed overflow is undefined behaviour. The conversion
+    // back keeps the low 32 bits (defined since C++20), the result that
+    // two's-complement 32-bit arithmetic gives.
     std::int64_t score = 0;
     for (int item = k; item <= QuestionCount; item += CategoryCount)
         score += std::int64_t{ItemSign(item)} * answers[item];
-    return static_cast<int>(static_cast<std::int32_t>(score));
+    return static_cast<std::int32_t>(score);
+}
+
+QList<int> rankedCategories(const AnswerTable &answers)
+{
+    QList<int> ranking;
+    for (int k = 1; k <= CategoryCount; ++k)
+        ranking.append(k);
+    std::stable_sort(ranking.begin(), ranking.end(), [&answers](int a, int b) {
+        return CategoryScore(answers, a) > CategoryScore(answers, b);
+    });
+    return ranking;
 }

@@ -2,7 +2,9 @@
 
 #include "questionnaire.h"
 
+#include <QList>
 #include <QStringView>
+#include <QtGlobal>
 
 #include <array>
 #include <cstdint>
@@ -14,8 +16,16 @@ struct Category
     QStringView line; // the line that explains it in the results list
 };
 
-// Category k (1..20) is Categories[k - 1].
+// The categories in the order of their numbers; reach one by its number
+// through CategoryByNumber().
 extern const std::array<Category, CategoryCount> Categories;
+
+// Category k (1..20).
+inline const Category &CategoryByNumber(int k)
+{
+    Q_ASSERT(k >= 1 && k <= CategoryCount);
+    return Categories[k - 1];
+}
 
 // Category (1..20) that item n (1..100) belongs to.
 constexpr int ItemCategory(int item)
@@ -32,3 +42,7 @@ constexpr int ItemSign(int item)
 // Score of category k (1..20) from the ratings in answers, -20..30 for
 // ratings of 0..10.
 int CategoryScore(const AnswerTable &answers, int k);
+
+// Category numbers (1..20) from the highest score to the lowest; equal
+// scores keep the category order.
+QList<int> rankedCategories(const AnswerTable &answers);

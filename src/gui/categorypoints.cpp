@@ -7,7 +7,7 @@ QList<BarPoint> categoryPoints(const AnswerTable &answers)
     QList<BarPoint> points;
     points.reserve(CategoryCount);
     for (int k = 1; k <= CategoryCount; ++k) {
-        const Category &category = Categories[k - 1];
+        const Category &category = CategoryByNumber(k);
         points.append({double(k), double(CategoryScore(answers, k)), category.label.toString(),
                        QColor::fromRgb(category.colour)});
     }

@@ -12,8 +12,6 @@
 #include <QLocale>
 #include <QPainter>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -87,7 +85,7 @@ double layColumn(ResultsPageLayout &layout, double width, const AnswerTable &ans
         row.bold = i < BoldRows;
         const QFont font = pageFont(row.bold);
         const double height
-            = textHeight(font, width - lineLeft, Categories[row.category - 1].line.toString());
+            = textHeight(font, width - lineLeft, CategoryByNumber(row.category).line.toString());
         row.scoreCell = QRectF(0, y, ScoreColumnWidth, height);
         row.lineCell = QRectF(lineLeft, y, width - lineLeft, height);
         layout.rows.append(row);
@@ -110,17 +108,6 @@ void drawText(QPainter &painter, const QRectF &cell, int flags, const QFont &fon
 }
 
 } // namespace
-
-QList<int> rankedCategories(const AnswerTable &answers)
-{
-    QList<int> ranking;
-    for (int k = 1; k <= CategoryCount; ++k)
-        ranking.append(k);
-    std::stable_sort(ranking.begin(), ranking.end(), [&answers](int a, int b) {
-        return CategoryScore(answers, a) > CategoryScore(answers, b);
-    });
-    return ranking;
-}
 
 QRectF ResultsPageLayout::onPage(const QRectF &rect) const
 {
@@ -161,7 +148,7 @@ void drawResultsPage(QPainter &painter, const QRectF &page, const AnswerTable &a
         drawText(painter, row.scoreCell, Qt::AlignRight | Qt::AlignTop, font,
                  QString::number(row.score));
         drawText(painter, row.lineCell, TextFlags, font,
-                 Categories[row.category - 1].line.toString());
+                 CategoryByNumber(row.category).line.toString());
     }
 
     const double ruleY = layout.congratulation.top() - SectionGap / 2;

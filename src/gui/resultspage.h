@@ -9,10 +9,6 @@
 class QDate;
 class QPainter;
 
-// Category numbers (1..20) from the highest score to the lowest; equal scores
-// keep the category order.
-QList<int> rankedCategories(const AnswerTable &answers);
-
 // Where the printed page puts its parts, in layout units: 1/96 inch, origin
 // at the top left corner inside the margins. On a sheet too small for the
 // nominal sizes everything is shrunk by scale, which onPage() applies.
