@@ -45,6 +45,16 @@ void TestQuestionTexts::quotedItems_data()
 
     QTest::newRow("5") << 5 << u"5. Отдавать все силы служению Богу."_s;
     QTest::newRow("96") << 96 << u"96. Организовывать, руководить людьми."_s;
+    QTest::newRow("65, holidays are celebrated")
+        << 65
+        << u"65. Считать выпивки и застолья с коллегами и клиентами неотъемлемой частью работы "
+           u"(\"обмывать\" сделки, премии, отмечать праздники)."_s;
+    QTest::newRow("68, addressed to the reader")
+        << 68 << u"68. Делать на работе все по-своему, так, как Вы сами считаете нужным."_s;
+    QTest::newRow("74, what the money is spent on")
+        << 74
+        << u"74. Тратить все деньги на предметы роскоши, чтобы поддерживать свой имидж "
+           u"(дорогие машины, одежду, часы)."_s;
 }
 
 void TestQuestionTexts::quotedItems()
@@ -64,6 +74,7 @@ void TestQuestionTexts::instructions()
     QVERIFY(lines[11].endsWith(u'!'));
     QVERIFY(Instructions.contains(u"ЕЖЕДНЕВНО"));
     QVERIFY(Instructions.contains(u"10-ти балльную шкалу, от 0 до 10 баллов"));
+    QVERIFY(Instructions.contains(u"(далее — вопросов)"));
 }
 
 QTEST_APPLESS_MAIN(TestQuestionTexts)
