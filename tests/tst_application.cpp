@@ -46,7 +46,7 @@ private slots:
 void TestApplication::title()
 {
     // The title comes from the executable's name, tst_application.
-    QCOMPARE(QApplication::applicationName(), u"Tst_application"_s);
+    QCOMPARE(QApplication::applicationName(), u"tst_application"_s);
     QVERIFY(QGuiApplication::applicationDisplayName() == QApplication::applicationName());
 }
 
@@ -81,7 +81,7 @@ void TestApplication::errorsAreShownAndTheProgramGoesOn()
     QEvent event(QEvent::User);
     QVERIFY(!QCoreApplication::sendEvent(&failing, &event));
 
-    QCOMPARE(title, u"Tst_application"_s);
+    QCOMPARE(title, u"tst_application"_s);
     QTEST(text, "shown");
     QCOMPARE(icon, QMessageBox::Critical);
 

@@ -24,14 +24,15 @@ void TestWindowTexts::title_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("plain name") << u"proftest"_s << u"Proftest"_s;
-    QTest::newRow("folder") << u"/usr/local/bin/proftest"_s << u"Proftest"_s;
+    QTest::newRow("plain name") << u"proftest"_s << u"proftest"_s;
+    QTest::newRow("folder") << u"/usr/local/bin/proftest"_s << u"proftest"_s;
     QTest::newRow("upper case with extension")
         << u"C:\\Program Files\\PROFTEST.EXE"_s << u"Proftest"_s;
-    QTest::newRow("cut at the first full stop") << u"/opt/pro.test.bin"_s << u"Pro"_s;
-    QTest::newRow("mixed case") << u"myTest"_s << u"Mytest"_s;
+    QTest::newRow("cut at the first full stop") << u"/opt/Pro.test.bin"_s << u"Pro"_s;
+    QTest::newRow("mixed case") << u"myTest"_s << u"mytest"_s;
+    QTest::newRow("capital first kept") << u"ProfTest"_s << u"Proftest"_s;
     QTest::newRow("full stop in a folder only") << u"/home/a.b/Run"_s << u"Run"_s;
-    QTest::newRow("one character") << u"x"_s << u"X"_s;
+    QTest::newRow("one character") << u"x"_s << u"x"_s;
     QTest::newRow("Cyrillic name") << u"/opt/ТЕСТ.exe"_s << u"Тест"_s;
 }
 

@@ -7,6 +7,6 @@ QString applicationTitle(const QString &programPath)
     QString name = programPath.mid(qMax(slash, backslash) + 1);
     name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
     if (!name.isEmpty())
-        name = name.left(1).toUpper() + name.mid(1).toLower();
+        name = name.left(1) + name.mid(1).toLower();
     return name;
 }
