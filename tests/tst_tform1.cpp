@@ -1,3 +1,4 @@
+#include "pixels.h"
 #include "proftestapplication.h"
 #include "program.h"
 #include "questiontexts.h"
@@ -40,6 +41,13 @@ private slots:
     void typingIntoTheMemoIsIgnored();
     void instructionsFitTheMemo();
     void closingEndsTheProgramWhileResultsAreOpen();
+    void disabledButtonsLookDisabled_data();
+    void disabledButtonsLookDisabled();
+    void focusStandsOutOnTheTeal_data();
+    void focusStandsOutOnTheTeal();
+    void trackBarTicksStayBlackWithFocus();
+    void heldKeyPressesNextOnce_data();
+    void heldKeyPressesNextOnce();
 
 private:
     void pressNext(int times) const
@@ -48,6 +56,15 @@ private:
             QTest::mouseClick(control(*form1, "Button2"), Qt::LeftButton);
     }
     QString memoText() const { return control<QTextEdit>(*form1, "Memo1")->toPlainText(); }
+    void focusByTab(const char *name) const
+    {
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1));
+        QWidget *target = control(*form1, name);
+        for (int i = 0; i < 5 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
 
     std::unique_ptr<Program> program;
     Questionnaire *state = nullptr;
@@ -149,7 +166,7 @@ void TestTForm1::controls()
     const QPalette::ColorRole role = qobject_cast<QPushButton *>(widget) ? QPalette::ButtonText
         : qobject_cast<QTextEdit *>(widget)                              ? QPalette::Text
                                                                          : QPalette::WindowText;
-    QTEST(widget->palette().color(role), "textColour");
+    QTEST(widget->palette().color(QPalette::Active, role), "textColour");
 }
 
 void TestTForm1::tabOrder()
@@ -325,6 +342,113 @@ void TestTForm1::closingEndsTheProgramWhileResultsAreOpen()
     });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!timedOut);
+}
+
+void TestTForm1::disabledButtonsLookDisabled_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("textColour");
+    QTest::addColumn<bool>("disabledAtStart");
+
+    QTest::newRow("Start again during the first pass") << u"Button3"_s << QColor(Qt::black) << true;
+    QTest::newRow("Next after item 100") << u"Button2"_s << QColor(0xFF, 0x00, 0xFF) << false;
+}
+
+void TestTForm1::disabledButtonsLookDisabled()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, textColour);
+    QFETCH(bool, disabledAtStart);
+    QWidget *button = control(*form1, name.toLatin1().constData());
+    const QRect area = rectIn(*form1, *button);
+
+    const QImage before = rendered(*form1);
+    pressNext(FinishStep);
+    const QImage after = rendered(*form1);
+    const QImage &enabled = disabledAtStart ? after : before;
+    const QImage &disabled = disabledAtStart ? before : after;
+    QVERIFY(pixelsOf(enabled, area, textColour) > 20);
+    QCOMPARE(pixelsOf(disabled, area, textColour), 0);
+}
+
+void TestTForm1::focusStandsOutOnTheTeal_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Exit") << u"Button1"_s;
+    QTest::newRow("Next") << u"Button2"_s;
+    QTest::newRow("track bar") << u"TrackBar2"_s;
+}
+
+void TestTForm1::focusStandsOutOnTheTeal()
+{
+    // The outermost ring of the control's pixels borders on the window's teal:
+    // with the focus it must stand out from the teal by at least 3 : 1, and
+    // differ from the ring without the focus.
+    QFETCH(QString, name);
+    QWidget *widget = control(*form1, name.toLatin1().constData());
+    const QRect area = rectIn(*form1, *widget);
+    focusByTab(name == u"Button1" ? "Button2" : "Button1");
+    const QImage unfocused = rendered(*form1);
+    focusByTab(name.toLatin1().constData());
+    const QImage focused = rendered(*form1);
+
+    const QColor teal = focused.pixelColor(rectIn(*form1, *control(*form1, "Image1")).right() + 2,
+                                           area.bottom() + 2);
+    QCOMPARE(teal, QColor(0x00, 0x80, 0x80));
+    QList<QPoint> ring;
+    for (int x = area.left() + 2; x <= area.right() - 2; ++x)
+        ring << QPoint(x, area.top()) << QPoint(x, area.bottom());
+    for (int y = area.top() + 2; y <= area.bottom() - 2; ++y)
+        ring << QPoint(area.left(), y) << QPoint(area.right(), y);
+    int changed = 0;
+    for (const QPoint &point : std::as_const(ring)) {
+        const double contrast = contrastRatio(focused.pixelColor(point), teal);
+        QVERIFY2(contrast >= 3.0,
+                 qPrintable(u"%1 at (%2, %3): %4 : 1"_s.arg(focused.pixelColor(point).name())
+                                .arg(point.x())
+                                .arg(point.y())
+                                .arg(contrast)));
+        changed += focused.pixelColor(point) != unfocused.pixelColor(point);
+    }
+    QCOMPARE(changed, ring.size());
+}
+
+void TestTForm1::trackBarTicksStayBlackWithFocus()
+{
+    // The ticks stand below the groove, in the lower third of the track bar.
+    auto *trackBar = control<QSlider>(*form1, "TrackBar2");
+    const QRect area = rectIn(*form1, *trackBar);
+    const QRect ticks(area.left() + 2, area.top() + area.height() * 2 / 3, area.width() - 4,
+                      area.height() / 3 - 2);
+    focusByTab("Button2");
+    const QImage unfocused = rendered(*form1);
+    focusByTab("TrackBar2");
+    const QImage focused = rendered(*form1);
+
+    const int black = pixelsOf(unfocused, ticks, Qt::black);
+    QVERIFY2(black >= 11, qPrintable(QString::number(black))); // a tick at every value
+    QCOMPARE(pixelsOf(focused, ticks, Qt::black), black);
+    QCOMPARE(focused.copy(ticks), unfocused.copy(ticks));
+}
+
+void TestTForm1::heldKeyPressesNextOnce_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Enter") << Qt::Key_Return;
+    QTest::newRow("Space") << Qt::Key_Space;
+}
+
+void TestTForm1::heldKeyPressesNextOnce()
+{
+    QFETCH(Qt::Key, key);
+    focusByTab("Button2");
+    holdKey(QApplication::focusWidget(), key, 30);
+    QCOMPARE(state->QuestionNo(), 1);
+    QCOMPARE(memoText(), Questions[1].toString() + u'\n');
+
+    // Pressed again, it goes on, one item a press.
+    holdKey(QApplication::focusWidget(), key, 30);
+    QCOMPARE(state->QuestionNo(), 2);
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,7 @@
 #include "barchart.h"
 #include "barseries.h"
 #include "categories.h"
+#include "pixels.h"
 #include "proftestapplication.h"
 #include "testsupport.h"
 #include "tform2.h"
@@ -42,6 +43,10 @@ private slots:
     void resultShowsThePassItWasShownFor();
     void exitAndCloseOnlyHide_data();
     void exitAndCloseOnlyHide();
+    void focusStaysWithTheWindowAfterResult_data();
+    void focusStaysWithTheWindowAfterResult();
+    void pressedResultLooksDisabled();
+    void exitFocusStandsOut();
 
 private:
     BarSeries *series() const { return control<BarChart>(*form2, "Chart1")->Series1(); }
@@ -93,6 +98,7 @@ void TestTForm2::controls_data()
                              << u"Exit"_s;
     QTest::newRow("Memo2") << u"Memo2"_s << u"QPlainTextEdit"_s << QRect(8, 440, 801, 273)
                            << lines.join(u'\n');
+    QVERIFY(lines[5] == u"6. Программисты, конструкторы, инженеры..."_s);
     QTest::newRow("Button3") << u"Button3"_s << u"QPushButton"_s << QRect(712, 448, 105, 33)
                              << u"Распечатка"_s;
 }
@@ -211,6 +217,83 @@ void TestTForm2::exitAndCloseOnlyHide()
     QVERIFY(!form2->isVisible());
     QCOMPARE(series()->points().size(), CategoryCount);
     QVERIFY(!result()->isEnabled());
+}
+
+void TestTForm2::focusStaysWithTheWindowAfterResult_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter") << u"Enter"_s;
+    QTest::newRow("Space") << u"Space"_s;
+    QTest::newRow("held Enter") << u"held Enter"_s;
+    QTest::newRow("click") << u"click"_s;
+}
+
+void TestTForm2::focusStaysWithTheWindowAfterResult()
+{
+    // The key that pressed Result must not go on to press Exit: the focus
+    // passes to the window, where Enter and Space do nothing.
+    QFETCH(QString, how);
+    form2->Show(spreadRatings());
+    form2->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QCOMPARE(QApplication::focusWidget(), result());
+
+    if (how == u"Enter")
+        QTest::keyClick(result(), Qt::Key_Return);
+    else if (how == u"Space")
+        QTest::keyClick(result(), Qt::Key_Space);
+    else if (how == u"held Enter")
+        holdKey(result(), Qt::Key_Return, 30);
+    else
+        QTest::mouseClick(result(), Qt::LeftButton);
+    QVERIFY(!result()->isEnabled());
+    QCOMPARE(series()->points().size(), CategoryCount);
+    QCOMPARE(QApplication::focusWidget(), form2);
+
+    QTest::keyClick(form2, Qt::Key_Return);
+    QTest::keyClick(form2, Qt::Key_Space);
+    holdKey(form2, Qt::Key_Return, 30);
+    QVERIFY(form2->isVisible());
+    QCOMPARE(series()->points().size(), CategoryCount);
+
+    // Tab still reaches the controls.
+    QTest::keyClick(form2, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != form2);
+}
+
+void TestTForm2::pressedResultLooksDisabled()
+{
+    form2->Show(spreadRatings());
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
+    const QRect area = rectIn(*form2, *result());
+    const QImage enabled = rendered(*form2);
+    QTest::mouseClick(result(), Qt::LeftButton);
+    const QImage disabled = rendered(*form2);
+
+    QVERIFY(pixelsOf(enabled, area, Qt::black) > 20);
+    QCOMPARE(pixelsOf(disabled, area, Qt::black), 0);
+}
+
+void TestTForm2::exitFocusStandsOut()
+{
+    // On the window's own colour, the focused button's outermost pixels
+    // contrast with it by at least 3 : 1.
+    form2->Show(spreadRatings());
+    form2->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QWidget *exit = control(*form2, "Button2");
+    QTest::keyClick(result(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), exit);
+
+    const QImage image = rendered(*form2);
+    const QRect area = rectIn(*form2, *exit);
+    const QColor background = image.pixelColor(area.left() - 3, area.center().y());
+    for (int x = area.left() + 2; x <= area.right() - 2; ++x) {
+        for (const int y : {area.top(), area.bottom()}) {
+            const double contrast = contrastRatio(image.pixelColor(x, y), background);
+            QVERIFY2(contrast >= 3.0, qPrintable(u"(%1, %2): %3"_s.arg(x).arg(y).arg(contrast)));
+        }
+    }
 }
 
 int main(int argc, char *argv[])

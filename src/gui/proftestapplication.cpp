@@ -2,7 +2,6 @@
 
 #include "applicationtitle.h"
 #include "errormessage.h"
-#include "windowstyle.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -26,10 +25,6 @@ ProftestApplication::ProftestApplication(int &argc, char **argv)
     setApplicationName(applicationTitle(applicationFilePath()));
     setWindowIcon(QIcon(u":/proftest.png"_s));
     setDesktopFileName(u"ru.solmarta.proftest"_s);
-
-    // Where the layouts' sans serif face is missing, take one of the same
-    // widths; the general fallback is too wide for the buttons.
-    QFont::insertSubstitution(SansSerifFamily.toString(), u"Liberation Sans"_s);
 }
 
 bool ProftestApplication::notify(QObject *receiver, QEvent *event)

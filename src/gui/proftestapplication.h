@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-// The application object: sets the program's title, fonts and icon, and
+// The application object: sets the program's title and icon, and
 // reports an error that escapes a handler instead of ending the program.
 class ProftestApplication : public QApplication
 {

@@ -1,5 +1,7 @@
 #include "tform1.h"
 
+#include "focusframestyle.h"
+#include "formcontrols.h"
 #include "questionnaire.h"
 #include "questiontexts.h"
 #include "windowstyle.h"
@@ -47,20 +49,6 @@ constexpr int RatingMax = 10;
 constexpr int RatingStart = 5;
 constexpr int RatingPageStep = 2;
 
-template<typename Widget> Widget *place(Widget *widget, const char *name, const QRect &rect)
-{
-    widget->setObjectName(QLatin1StringView(name));
-    widget->setGeometry(rect);
-    return widget;
-}
-
-void setColour(QWidget *widget, QPalette::ColorRole role, QRgb colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, QColor::fromRgb(colour));
-    widget->setPalette(palette);
-}
-
 QLabel *scaleLabel(QWidget *parent, const char *name, const QRect &rect, const QString &text)
 {
     auto *label = place(new QLabel(text, parent), name, rect);
@@ -70,33 +58,23 @@ QLabel *scaleLabel(QWidget *parent, const char *name, const QRect &rect, const Q
     return label;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QRect &rect, const QString &text)
-{
-    auto *result = place(new QPushButton(text, parent), name, rect);
-    // Enter presses a focused button, as Space does.
-    result->setAutoDefault(true);
-    return result;
-}
-
 } // namespace
 
 TForm1::TForm1(Questionnaire &state, QWidget *parent)
-    : QWidget(parent)
+    : FixedLayoutWindow(FramePosition, ClientSize, parent)
     , m_state(state)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(QuestionnaireCaption.toString());
-    move(FramePosition);
-    resize(ClientSize);
     setFont(pixelFont(SansSerifFamily, DefaultFontSize));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(clBackground));
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(clMenuText));
-    palette.setColor(QPalette::ButtonText, QColor::fromRgb(clMenuText));
+    setDesignColour(palette, QPalette::Window, clBackground);
+    setDesignColour(palette, QPalette::WindowText, clMenuText);
+    setDesignColour(palette, QPalette::ButtonText, clMenuText);
     setPalette(palette);
     setAutoFillBackground(true);
 
-    Memo1 = place(new QTextEdit(this), "Memo1", Memo1Rect);
+    Memo1 = place(new QTextEdit(canvas()), "Memo1", Memo1Rect);
     Memo1->setAcceptRichText(false);
     Memo1->setFont(pixelFont(MemoFamily, MemoFontSize, true));
     setColour(Memo1, QPalette::Base, clInfoBk);
@@ -107,11 +85,11 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     Memo1->setTabChangesFocus(true);
     showInMemo(Instructions.toString());
 
-    Image1 = place(new QLabel(this), "Image1", Image1Rect);
+    Image1 = place(new QLabel(canvas()), "Image1", Image1Rect);
     Image1->setPixmap(QPixmap(u":/emblem.png"_s));
     Image1->setScaledContents(true);
 
-    TrackBar2 = place(new QSlider(Qt::Horizontal, this), "TrackBar2", TrackBar2Rect);
+    TrackBar2 = place(new QSlider(Qt::Horizontal, canvas()), "TrackBar2", TrackBar2Rect);
     TrackBar2->setRange(RatingMin, RatingMax);
     TrackBar2->setValue(RatingStart);
     TrackBar2->setSingleStep(1);
@@ -121,19 +99,20 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     // The style draws ticks a shade darker than the window colour, which is
     // lost on the teal; from black they come out black.
     setColour(TrackBar2, QPalette::Window, clWindowText);
+    TrackBar2->setStyle(FocusFrameStyle::instance());
 
-    Label4 = scaleLabel(this, "Label4", Label4Rect, u"0"_s);
-    Label1 = scaleLabel(this, "Label1", Label1Rect, u"5"_s);
-    Label5 = scaleLabel(this, "Label5", Label5Rect, u"10"_s);
+    Label4 = scaleLabel(canvas(), "Label4", Label4Rect, u"0"_s);
+    Label1 = scaleLabel(canvas(), "Label1", Label1Rect, u"5"_s);
+    Label5 = scaleLabel(canvas(), "Label5", Label5Rect, u"10"_s);
 
-    Button2 = button(this, "Button2", Button2Rect, u"Далее >>>"_s);
+    Button2 = button(canvas(), "Button2", Button2Rect, u"Далее >>>"_s);
     Button2->setFont(pixelFont(SansSerifFamily, BigButtonFontSize, true));
     setColour(Button2, QPalette::ButtonText, clFuchsia);
 
-    Button3 = button(this, "Button3", Button3Rect, u"Начать заново"_s);
+    Button3 = button(canvas(), "Button3", Button3Rect, u"Начать заново"_s);
     Button3->setEnabled(false);
 
-    Button1 = button(this, "Button1", Button1Rect, u"Выход"_s);
+    Button1 = button(canvas(), "Button1", Button1Rect, u"Выход"_s);
     Button1->setFont(pixelFont(SansSerifFamily, BigButtonFontSize));
     setColour(Button1, QPalette::ButtonText, clBlue);
 

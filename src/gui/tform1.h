@@ -1,8 +1,7 @@
 #pragma once
 
+#include "fixedlayoutwindow.h"
 #include "questionnaire.h"
-
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
@@ -11,7 +10,7 @@ class QTextEdit;
 
 // The questionnaire window: the instructions, then one item at a time, rated
 // on the track bar.
-class TForm1 : public QWidget
+class TForm1 : public FixedLayoutWindow
 {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include "barseries.h"
 #include "categories.h"
 #include "categorypoints.h"
+#include "formcontrols.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
 #include "windowstyle.h"
@@ -32,20 +33,6 @@ constexpr QRect Button2Rect{712, 400, 105, 33};
 constexpr QRect Memo2Rect{8, 440, 801, 273};
 constexpr QRect Button3Rect{712, 448, 105, 33};
 
-template<typename Widget> Widget *place(Widget *widget, const char *name, const QRect &rect)
-{
-    widget->setObjectName(QLatin1StringView(name));
-    widget->setGeometry(rect);
-    return widget;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QRect &rect, const QString &text)
-{
-    auto *result = place(new QPushButton(text, parent), name, rect);
-    result->setAutoDefault(true); // Enter presses a focused button, as Space does
-    return result;
-}
-
 QPlainTextEdit *memo(QWidget *parent, const char *name, const QRect &rect, const QString &text)
 {
     auto *result = place(new QPlainTextEdit(text, parent), name, rect);
@@ -67,27 +54,25 @@ QString categoryList()
 } // namespace
 
 TForm2::TForm2(QWidget *parent)
-    : QWidget(parent)
+    : FixedLayoutWindow(FramePosition, ClientSize, parent)
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(resultsCaption());
     setAttribute(Qt::WA_QuitOnClose, false); // closing it only hides it
-    move(FramePosition);
-    resize(ClientSize);
     setFont(pixelFont(SansSerifFamily, DefaultFontSize));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(clWindowText));
-    palette.setColor(QPalette::ButtonText, QColor::fromRgb(clWindowText));
+    setDesignColour(palette, QPalette::WindowText, clWindowText);
+    setDesignColour(palette, QPalette::ButtonText, clWindowText);
     setPalette(palette);
 
-    Chart1 = place(new BarChart(this), "Chart1", Chart1Rect);
+    Chart1 = place(new BarChart(canvas()), "Chart1", Chart1Rect);
     Series1 = Chart1->Series1();
-    Button1 = button(this, "Button1", Button1Rect, u"Результат"_s);
-    Memo1 = memo(this, "Memo1", Memo1Rect, congratulationText());
-    Button2 = button(this, "Button2", Button2Rect, u"Exit"_s);
-    Memo2 = memo(this, "Memo2", Memo2Rect, categoryList());
+    Button1 = button(canvas(), "Button1", Button1Rect, u"Результат"_s);
+    Memo1 = memo(canvas(), "Memo1", Memo1Rect, congratulationText());
+    Button2 = button(canvas(), "Button2", Button2Rect, u"Exit"_s);
+    Memo2 = memo(canvas(), "Memo2", Memo2Rect, categoryList());
     // Made after the list, so that it stands on top of the list's corner.
-    Button3 = button(this, "Button3", Button3Rect, u"Распечатка"_s);
+    Button3 = button(canvas(), "Button3", Button3Rect, u"Распечатка"_s);
 
     Button1->setAccessibleName(u"Результат"_s);
     Button1->setAccessibleDescription(u"Показать баллы на диаграмме"_s);
@@ -132,7 +117,13 @@ void TForm2::Show(const AnswerTable &answers)
 
 void TForm2::Button1Click()
 {
-    ShowResults();
+    // Qt would pass the focus on to Exit, where the key that pressed Result
+    // would close the window; it stays with the window, where keys do nothing.
+    if (Button1->hasFocus())
+        setFocus();
+    Button1->setEnabled(false);
+    for (const BarPoint &point : categoryPoints(m_answers))
+        Series1->AddXY(point.x, point.y, point.label, point.colour);
 }
 
 void TForm2::Button2Click()
@@ -149,13 +140,6 @@ void TForm2::Button3Click()
     } catch (const std::exception &error) {
         ProftestApplication::showError(QString::fromUtf8(error.what()));
     }
-}
-
-void TForm2::ShowResults()
-{
-    Button1->setEnabled(false);
-    for (const BarPoint &point : categoryPoints(m_answers))
-        Series1->AddXY(point.x, point.y, point.label, point.colour);
 }
 
 void TForm2::PrintResults()

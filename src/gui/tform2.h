@@ -1,9 +1,8 @@
 #pragma once
 
+#include "fixedlayoutwindow.h"
 #include "pageprinter.h"
 #include "questionnaire.h"
-
-#include <QWidget>
 
 class BarChart;
 class BarSeries;
@@ -12,7 +11,7 @@ class QPushButton;
 
 // The results window: the chart of the category scores of the last
 // completed pass, the congratulation and the list of categories.
-class TForm2 : public QWidget
+class TForm2 : public FixedLayoutWindow
 {
     Q_OBJECT
 
@@ -27,7 +26,6 @@ public:
     void Button2Click(); // Exit
     void Button3Click(); // Printout
 
-    void ShowResults();
     void PrintResults();
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPalette>
 #include <QRgb>
 #include <QStringView>
 
@@ -16,5 +17,11 @@ inline constexpr QRgb clBlue = 0xFF0000FF;
 inline constexpr QStringView SansSerifFamily = u"MS Sans Serif";
 
 // A font of the given family whose characters are pixelSize pixels high,
-// so that the fixed layouts hold on any screen resolution.
+// so that the fixed layouts hold on any screen resolution. Where the family
+// is missing, the font falls back to a face of the same widths.
 QFont pixelFont(QStringView family, int pixelSize, bool bold = false);
+
+// Sets a colour of the fixed design for an enabled control, in the active
+// and inactive windows alike; a disabled control keeps the style's greyed
+// colours, so that it looks disabled.
+void setDesignColour(QPalette &palette, QPalette::ColorRole role, QRgb colour);

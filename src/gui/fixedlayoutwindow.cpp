@@ -1,0 +1,70 @@
+#include "fixedlayoutwindow.h"
+
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Title bar and borders, as the layouts were designed with; the real ones
+// are known only once the window manager has framed the window.
+constexpr QSize DesignFrameExtra{8, 27};
+
+} // namespace
+
+QRect fitIntoArea(const QRect &frame, const QRect &available)
+{
+    const QSize size = frame.size().boundedTo(available.size());
+    const int x = std::clamp(frame.x(), available.left(), available.right() + 1 - size.width());
+    const int y = std::clamp(frame.y(), available.top(), available.bottom() + 1 - size.height());
+    return {QPoint(x, y), size};
+}
+
+FixedLayoutWindow::FixedLayoutWindow(QPoint framePosition, QSize clientSize, QWidget *parent)
+    : QWidget(parent)
+    , m_canvas(new QWidget(this))
+{
+    m_canvas->setObjectName(u"canvas"_s);
+    m_canvas->setGeometry({QPoint(), clientSize});
+
+    const QRect frame = fitIntoArea({framePosition, clientSize + DesignFrameExtra},
+                                    screen()->availableGeometry());
+    move(frame.topLeft());
+    resize(frame.size() - DesignFrameExtra);
+    scrollWhereTooSmall(size());
+}
+
+void FixedLayoutWindow::resizeEvent(QResizeEvent *event)
+{
+    scrollWhereTooSmall(event->size());
+    if (m_scrollArea)
+        m_scrollArea->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void FixedLayoutWindow::scrollWhereTooSmall(QSize clientSize)
+{
+    if (m_scrollArea || m_canvas->size().boundedTo(clientSize) == m_canvas->size())
+        return;
+
+    // Made only when needed: a window that holds its design has no scroll
+    // area to build at start-up, and looks exactly as designed.
+    QWidget *focused = focusWidget();
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(u"scrollArea"_s);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
+    // The window's own background shows through, as without scrolling.
+    m_scrollArea->setAutoFillBackground(false);
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    m_scrollArea->setGeometry(rect());
+    m_scrollArea->setWidget(m_canvas);
+    m_scrollArea->show();
+    // Moving the canvas takes the focus from its controls; it goes back.
+    if (focused)
+        focused->setFocus();
+}

@@ -1,0 +1,89 @@
+#include "focusframestyle.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOptionSlider>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr int FrameWidth = 2;
+
+// Relative luminance of an sRGB colour, as contrast ratios are defined on it.
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+        + 0.0722 * linear(colour.blueF());
+}
+
+QColor frameColour(const QWidget *widget, const QStyleOption *option)
+{
+    // The colour the control stands on is its parent's.
+    const QWidget *behind = widget && widget->parentWidget() ? widget->parentWidget() : widget;
+    const QColor background = behind ? behind->palette().color(QPalette::Window)
+                                     : option->palette.color(QPalette::Window);
+    // Below this luminance white contrasts more than black does.
+    constexpr double EvenContrast = 0.1791;
+    return luminance(background) < EvenContrast ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+void drawFocusFrame(QPainter *painter, const QStyleOption *option, const QWidget *widget)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const QRect outer = option->rect;
+    const QColor colour = frameColour(widget, option);
+    painter->fillRect(outer.x(), outer.y(), outer.width(), FrameWidth, colour);
+    painter->fillRect(outer.x(), outer.bottom() - FrameWidth + 1, outer.width(), FrameWidth,
+                      colour);
+    painter->fillRect(outer.x(), outer.y(), FrameWidth, outer.height(), colour);
+    painter->fillRect(outer.right() - FrameWidth + 1, outer.y(), FrameWidth, outer.height(),
+                      colour);
+    painter->restore();
+}
+
+} // namespace
+
+FocusFrameStyle::FocusFrameStyle(const QString &baseStyle)
+    : QProxyStyle(baseStyle)
+{
+}
+
+QStyle *FocusFrameStyle::instance()
+{
+    static QPointer<FocusFrameStyle> style;
+    if (!style) {
+        style = new FocusFrameStyle(QApplication::style()->name());
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption *option,
+                                  QPainter *painter, const QWidget *widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_PushButton && (option->state & State_HasFocus))
+        drawFocusFrame(painter, option, widget);
+}
+
+void FocusFrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                         QPainter *painter, const QWidget *widget) const
+{
+    const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
+    if (control != CC_Slider || !slider || !(option->state & State_HasFocus)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // Drawn as without focus, so that the ticks keep their colour.
+    QStyleOptionSlider unfocused(*slider);
+    unfocused.state &= ~State_HasFocus;
+    QProxyStyle::drawComplexControl(control, &unfocused, painter, widget);
+    drawFocusFrame(painter, option, widget);
+}
