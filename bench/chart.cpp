@@ -2,7 +2,6 @@
 // image, by the program's painter and by Qt Charts drawing the same 20
 // coloured, labelled bars with a legend at the same size.
 #include "barchart.h"
-#include "barseries.h"
 #include "benchstats.h"
 #include "categories.h"
 #include "categorypoints.h"
@@ -160,8 +159,7 @@ void measure(const QSize &size, int iterations, const QString &saveDir, QList<Ro
     // Qt Charts does.
     BarChart chart;
     chart.resize(size);
-    for (const BarPoint &point : first)
-        chart.Series1()->AddXY(point.x, point.y, point.label, point.colour);
+    chart.setPoints(first);
 
     const QString sizeName = u"%1 × %2"_s.arg(size.width()).arg(size.height());
     Row repaint{sizeName + u", repaint"_s, {}, {}};

@@ -2,7 +2,8 @@
 
 // What the window tests share: finding a window's controls, answering the
 // message boxes the program opens, and keeping printing away from the
-// machine's printers.
+// machine's printers; for the chart, bars of chosen scores, rendering and
+// mouse drags.
 
 #include <QApplication>
 #include <QByteArray>
@@ -13,6 +14,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include "barchart.h"
+#include "categories.h"
+#include "categorypoints.h"
+#include "chartpainter.h"
+
+#include <QImage>
+#include <QPainter>
 
 // The control of a window by its object name, as the windows name them; a
 // missing one ends the test at once.
@@ -72,3 +81,87 @@ private:
     QByteArray m_previous;
     bool m_hadPrevious;
 };
+
+// Scores of all kinds for the 20 categories: positive, negative, zero and
+// both extremes.
+inline const QList<int> VariedScores
+    = {12, -3, 0, 25, 7, -14, 30, 5, 18, -20, 9, 2, 15, 0, -7, 22, 11, 4, 27, 1};
+
+// Ratings that give category k the score scores[k - 1] (-20..30), and 0 to
+// the categories beyond the list.
+inline AnswerTable ratingsScoring(const QList<int> &scores)
+{
+    AnswerTable answers{};
+    for (int k = 1; k <= std::min<int>(scores.size(), CategoryCount); ++k) {
+        int left = std::abs(scores[k - 1]);
+        const auto rate = [&](int item) {
+            answers[item] = std::min(left, 10);
+            left -= answers[item];
+        };
+        // Items k, k + 40 and k + 80 count for the category, k + 20 and
+        // k + 60 against it.
+        if (scores[k - 1] >= 0) {
+            for (const int item : {k, k + 40, k + 80})
+                rate(item);
+        } else {
+            for (const int item : {k + 20, k + 60})
+                rate(item);
+        }
+        if (left != 0 || CategoryScore(answers, k) != scores[k - 1])
+            qFatal("no ratings score %d", scores[k - 1]);
+    }
+    return answers;
+}
+
+// The program's bars for these scores: categories 1, 2, ... in order.
+inline QList<BarPoint> pointsScoring(const QList<int> &scores)
+{
+    return categoryPoints(ratingsScoring(scores)).first(scores.size());
+}
+
+// Everything the chart paints, on magenta that shows wherever it paints
+// nothing.
+inline QImage render(const QSize &size, const QList<BarPoint> &points)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    drawChart(painter, QRect(QPoint(0, 0), size), points);
+    return image;
+}
+
+// What the widget shows, its rubber band included.
+inline QImage render(const BarChart &chart)
+{
+    QImage image(chart.size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    chart.draw(painter, chart.rect());
+    return image;
+}
+
+// The column and row that a rectangle's 1-px outline ends on (QPainter's
+// drawRect() draws QRect(x, y, w, h) on x + w and y + h).
+inline int rightLine(const QRect &r)
+{
+    return r.left() + r.width();
+}
+
+inline int bottomLine(const QRect &r)
+{
+    return r.top() + r.height();
+}
+
+inline double centreX(const QRect &r)
+{
+    return r.left() + r.width() / 2.0;
+}
+
+// Press, move halfway, move to the end, release.
+inline void drag(QWidget *widget, Qt::MouseButton button, QPoint from, QPoint to)
+{
+    QTest::mousePress(widget, button, {}, from);
+    QTest::mouseMove(widget, (from + to) / 2);
+    QTest::mouseMove(widget, to);
+    QTest::mouseRelease(widget, button, {}, to);
+}

@@ -172,7 +172,7 @@ void TestAccessibility::keyboardAlone()
     // The results window comes up with Result in the focus.
     QVERIFY(QTest::qWaitForWindowActive(form2));
     key(Qt::Key_Space);
-    QCOMPARE(control<BarChart>(*form2, "Chart1")->Series1()->points().size(), CategoryCount);
+    QCOMPARE(control<BarChart>(*form2, "Chart1")->Series1().points().size(), CategoryCount);
 
     // On to Printout, past Exit and the two texts; no printer here, so the
     // error box comes up and Enter closes it.

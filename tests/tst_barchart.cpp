@@ -1,7 +1,6 @@
 #include "barchart.h"
-#include "barseries.h"
-#include "categories.h"
 #include "chartpainter.h"
+#include "testsupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,47 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<int> VariedScores
-    = {12, -3, 0, 25, 7, -14, 30, 5, 18, -20, 9, 2, 15, 0, -7, 22, 11, 4, 27, 1};
-
 const QColor White(QRgb(0xFFFFFF));
 const QColor LightYellow(QRgb(0xFFFF80));
 const QColor Black(QRgb(0x000000));
-
-QList<BarPoint> categoryPoints(const QList<int> &scores)
-{
-    QList<BarPoint> points;
-    for (qsizetype i = 0; i < scores.size(); ++i) {
-        const Category &category = Categories[i];
-        points << BarPoint{double(i + 1), double(scores[i]), category.label.toString(),
-                           QColor(QRgb(category.colour))};
-    }
-    return points;
-}
-
-void fill(BarSeries *series, const QList<int> &scores)
-{
-    for (const BarPoint &p : categoryPoints(scores))
-        series->AddXY(p.x, p.y, p.label, p.colour);
-}
-
-QImage render(const QSize &size, const QList<BarPoint> &points)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::magenta); // shows through wherever the chart paints nothing
-    QPainter painter(&image);
-    drawChart(painter, QRect(QPoint(0, 0), size), points);
-    return image;
-}
-
-QImage render(const BarChart &chart)
-{
-    QImage image(chart.size(), QImage::Format_RGB32);
-    image.fill(Qt::magenta);
-    QPainter painter(&image);
-    chart.draw(painter, chart.rect());
-    return image;
-}
 
 QColor pixel(const QImage &image, int x, int y)
 {
@@ -71,22 +32,9 @@ QList<int> yellowRows(const QImage &image, int x)
     return rows;
 }
 
-int rightLine(const QRect &r)
+int depthOf(const ChartGeometry &g)
 {
-    return r.left() + r.width();
-}
-
-int bottomLine(const QRect &r)
-{
-    return r.top() + r.height();
-}
-
-void drag(BarChart &chart, Qt::MouseButton button, QPoint from, QPoint to)
-{
-    QTest::mousePress(&chart, button, {}, from);
-    QTest::mouseMove(&chart, (from + to) / 2);
-    QTest::mouseMove(&chart, to);
-    QTest::mouseRelease(&chart, button, {}, to);
+    return g.box.leftWall.boundingRect().width() - 1;
 }
 
 const QPoint ZoomFrom(100, 80);
@@ -101,10 +49,10 @@ class TestBarChart : public QObject
 private slots:
     void init();
 
-    void paintsBarFaces_data();
-    void paintsBarFaces();
-    void zeroScoresGiveFlatBarsWithMarks();
+    void paintsBars_data();
+    void paintsBars();
     void emptyChartShowsOnlyTheBox();
+    void keepsPointsInAscendingX();
 
     void leftDrags_data();
     void leftDrags();
@@ -129,40 +77,42 @@ void TestBarChart::init()
     QCOMPARE(m_chart->focusPolicy(), Qt::NoFocus);
 }
 
-void TestBarChart::paintsBarFaces_data()
+void TestBarChart::paintsBars_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("window layout 817x393") << QSize(817, 393);
-    QTest::newRow("maximised 1920x1080") << QSize(1920, 1080);
+    QTest::addColumn<QList<int>>("scores");
+    QTest::newRow("varied scores, window layout 817x393") << QSize(817, 393) << VariedScores;
+    QTest::newRow("varied scores, maximised 1920x1080") << QSize(1920, 1080) << VariedScores;
+    QTest::newRow("all scores zero: flat bars with marks") << QSize(817, 393) << QList<int>(20, 0);
 }
 
-void TestBarChart::paintsBarFaces()
+void TestBarChart::paintsBars()
 {
     QFETCH(QSize, size);
-    const QList<BarPoint> points = categoryPoints(VariedScores);
+    QFETCH(QList<int>, scores);
+    const QList<BarPoint> points = pointsScoring(scores);
     const QImage image = render(size, points);
     const ChartGeometry g = computeChartGeometry(size, points);
-    const int d = g.drawnDepth;
-    const int zeroRow = qRound(g.yToPixel(0));
+    const int d = depthOf(g);
+    const int zeroRow = qRound(g.mapping.yToPixel(0));
 
     QCOMPARE(g.bars.size(), points.size());
     for (qsizetype i = 0; i < g.bars.size(); ++i) {
         const ChartGeometry::Bar &bar = g.bars[i];
         const QRect &f = bar.front;
-        const int score = VariedScores[i];
+        const int score = scores[i];
         const QColor colour = points[i].colour;
-        const QColor side(std::max(colour.red() - 128, 0), std::max(colour.green() - 128, 0),
-                          std::max(colour.blue() - 128, 0));
-        const QColor top(std::max(colour.red() - 64, 0), std::max(colour.green() - 64, 0),
-                         std::max(colour.blue() - 64, 0));
         const int middle = f.left() + f.width() / 2;
         const QByteArray where = "bar " + QByteArray::number(i + 1);
 
-        QVERIFY2(pixel(image, middle + d / 2, f.top() - d / 2) == top, where);
-        if (score != 0) {
+        QVERIFY2(pixel(image, middle + d / 2, f.top() - d / 2) == bar.topColour, where);
+        if (score == 0) {
+            QCOMPARE(f.height(), 0);
+            QCOMPARE(f.top(), zeroRow);
+        } else {
             const int y = f.top() + f.height() / 2;
             QVERIFY2(pixel(image, middle, y) == colour, where);
-            QVERIFY2(pixel(image, rightLine(f) + d / 2, y - d / 2) == side, where);
+            QVERIFY2(pixel(image, rightLine(f) + d / 2, y - d / 2) == bar.sideColour, where);
             // The bar runs from the zero level towards its score only.
             const int inside = score > 0 ? zeroRow - 2 : zeroRow + 2;
             const int outside = score > 0 ? zeroRow + 2 : zeroRow - d - 2;
@@ -170,44 +120,27 @@ void TestBarChart::paintsBarFaces()
             QVERIFY2(pixel(image, middle, outside) != colour, where);
         }
 
-        // The mark's light yellow lies beyond the bar's end only.
+        // The mark's light yellow lies beyond the bar's end only, inside the
+        // plot area.
+        QCOMPARE(g.marks[i].text, QString::number(score));
         const QList<int> rows = yellowRows(image, g.marks[i].anchor.x());
         QVERIFY2(!rows.isEmpty(), where);
+        QVERIFY2(rows.first() > g.box.plot.top(), where);
         if (score >= 0)
             QVERIFY2(rows.last() < f.top() - d, where);
         else
             QVERIFY2(rows.first() > bottomLine(f), where);
 
-        const ChartGeometry::LegendRow &row = g.legendRows[i];
+        const ChartGeometry::LegendRow &row = g.legend->rows[i];
         QCOMPARE(pixel(image, row.square.center().x(), row.square.center().y()), colour);
         QCOMPARE(pixel(image, row.square.left(), row.square.center().y()), Black);
     }
 
-    QCOMPARE(pixel(image, rightLine(g.legend) + 2, g.legend.center().y()), Black);
-    QCOMPARE(pixel(image, g.legend.center().x(), bottomLine(g.legend) + 2), Black);
-    QCOMPARE(pixel(image, rightLine(g.legend) - 2, g.legend.top() + 1), White);
-}
-
-void TestBarChart::zeroScoresGiveFlatBarsWithMarks()
-{
-    const QList<BarPoint> points = categoryPoints(QList<int>(20, 0));
-    const QImage image = render({817, 393}, points);
-    const ChartGeometry g = computeChartGeometry({817, 393}, points);
-    const int d = g.drawnDepth;
-
-    for (qsizetype i = 0; i < g.bars.size(); ++i) {
-        const ChartGeometry::Bar &bar = g.bars[i];
-        const QByteArray where = "bar " + QByteArray::number(i + 1);
-        QCOMPARE(bar.front.height(), 0);
-        QCOMPARE(bar.front.top(), bottomLine(g.frontFace));
-        QCOMPARE(g.marks[i].text, u"0"_s);
-        const int middle = bar.front.left() + bar.front.width() / 2;
-        QVERIFY2(pixel(image, middle + d / 2, bar.front.top() - d / 2) == bar.topColour, where);
-        const QList<int> rows = yellowRows(image, g.marks[i].anchor.x());
-        QVERIFY2(!rows.isEmpty(), where);
-        QVERIFY2(rows.last() < bar.front.top() - d, where);
-        QVERIFY2(rows.first() > g.plot.top(), where);
-    }
+    // The legend's 3-px shadow to the right and below, its inside white.
+    const QRect &legend = g.legend->frame;
+    QCOMPARE(pixel(image, rightLine(legend) + 2, legend.center().y()), Black);
+    QCOMPARE(pixel(image, legend.center().x(), bottomLine(legend) + 2), Black);
+    QCOMPARE(pixel(image, rightLine(legend) - 2, legend.top() + 1), White);
 }
 
 void TestBarChart::emptyChartShowsOnlyTheBox()
@@ -215,25 +148,27 @@ void TestBarChart::emptyChartShowsOnlyTheBox()
     const QSize size(817, 393);
     const QImage image = render(size, {});
     const ChartGeometry g = computeChartGeometry(size, {});
-    const ChartGeometry filled = computeChartGeometry(size, categoryPoints(VariedScores));
-    const int d = g.drawnDepth;
+    const ChartGeometry filled = computeChartGeometry(size, pointsScoring(VariedScores));
+    const QRect &face = g.box.face;
+    const int d = depthOf(g);
 
     // Where the legend would stand there is nothing but the panel.
-    for (int y = filled.legend.top(); y <= bottomLine(filled.legendShadow); ++y) {
-        for (int x = filled.legend.left(); x <= rightLine(filled.legendShadow); ++x) {
-            if (x > rightLine(g.frontFace) + d)
+    const QRect shadow = filled.legend->shadow;
+    for (int y = filled.legend->frame.top(); y <= bottomLine(shadow); ++y) {
+        for (int x = filled.legend->frame.left(); x <= rightLine(shadow); ++x) {
+            if (x > rightLine(face) + d)
                 QCOMPARE(pixel(image, x, y), White);
         }
     }
     // The box is open: the back wall and the floor white, the left wall yellow.
-    for (int y = g.frontFace.top() + 1; y < bottomLine(g.frontFace) - d; y += 7) {
-        for (int x = g.frontFace.left() + d + 1; x < rightLine(g.frontFace) + d; x += 7)
+    for (int y = face.top() + 1; y < bottomLine(face) - d; y += 7) {
+        for (int x = face.left() + d + 1; x < rightLine(face) + d; x += 7)
             QCOMPARE(pixel(image, x, y), White);
     }
-    QCOMPARE(pixel(image, g.frontFace.center().x(), bottomLine(g.frontFace) - d / 2), White);
-    QCOMPARE(pixel(image, g.frontFace.left() + d / 2, g.frontFace.center().y()), LightYellow);
-    QCOMPARE(pixel(image, g.frontFace.center().x(), g.frontFace.top() - d), Black);
-    QCOMPARE(pixel(image, g.frontFace.center().x(), bottomLine(g.frontFace)), Black);
+    QCOMPARE(pixel(image, face.center().x(), bottomLine(face) - d / 2), White);
+    QCOMPARE(pixel(image, face.left() + d / 2, face.center().y()), LightYellow);
+    QCOMPARE(pixel(image, face.center().x(), face.top() - d), Black);
+    QCOMPARE(pixel(image, face.center().x(), bottomLine(face)), Black);
     QCOMPARE(pixel(image, 1, 1), White);
     QVERIFY(image.pixel(size.width() - 1, size.height() / 2) != White.rgb()); // the bevel's shade
 
@@ -248,6 +183,27 @@ void TestBarChart::emptyChartShowsOnlyTheBox()
             QVERIFY2(grey || QColor(p) == LightYellow, qPrintable(u"%1,%2"_s.arg(x).arg(y)));
         }
     }
+}
+
+void TestBarChart::keepsPointsInAscendingX()
+{
+    BarChart &chart = *m_chart;
+    const QList<BarPoint> inOrder = pointsScoring(VariedScores);
+    QList<BarPoint> reversed = inOrder;
+    std::reverse(reversed.begin(), reversed.end());
+    // Two points at one X keep the order they came in.
+    BarPoint twin = reversed.last();
+    twin.y = 99;
+    reversed.append(twin);
+
+    chart.setPoints(reversed);
+
+    QList<BarPoint> expected = inOrder;
+    expected.insert(1, twin);
+    QCOMPARE(chart.Series1().points(), expected);
+    const ChartGeometry &g = chart.chartGeometry();
+    QCOMPARE(g.bars.first().frontColour, QColor(QRgb(Categories[0].colour)));
+    QCOMPARE(g.bars.last().frontColour, QColor(QRgb(Categories[19].colour)));
 }
 
 void TestBarChart::leftDrags_data()
@@ -284,15 +240,15 @@ void TestBarChart::leftDrags()
     QFETCH(QPoint, to);
     QFETCH(bool, zoomedAfter);
     BarChart &chart = *m_chart;
-    fill(chart.Series1(), VariedScores);
+    chart.setPoints(pointsScoring(VariedScores));
     const ChartGeometry unzoomed = chart.chartGeometry();
     if (zoomedBefore)
-        drag(chart, Qt::LeftButton, ZoomFrom, ZoomTo);
+        drag(&chart, Qt::LeftButton, ZoomFrom, ZoomTo);
     QCOMPARE(chart.isZoomed(), zoomedBefore);
     const ChartGeometry before = chart.chartGeometry();
     const ChartView viewBefore = chart.view();
 
-    drag(chart, Qt::LeftButton, from, to);
+    drag(&chart, Qt::LeftButton, from, to);
 
     QCOMPARE(chart.isZoomed(), zoomedAfter);
     const ChartGeometry after = chart.chartGeometry();
@@ -302,23 +258,23 @@ void TestBarChart::leftDrags()
         QCOMPARE(after.bars.first().front, unzoomed.bars.first().front);
         QCOMPARE(after.bars.last().front, unzoomed.bars.last().front);
     } else {
-        QVERIFY(after.barWidth > before.barWidth);
+        QVERIFY(after.bars.first().front.width() > before.bars.first().front.width());
         // The dragged rectangle now fills the front of the box: what stood at
         // a point of it moves in proportion.
-        const QRect face = after.frontFace;
+        const QRect face = after.box.face;
         // The drawn face is rounded to whole pixels; its pixel of error grows
         // with the distance in dragged widths.
         const int dragWidth = to.x() - from.x();
         const int dragHeight = to.y() - from.y();
         const double scaleX = double(face.width()) / dragWidth;
         const double scaleY = double(face.height()) / dragHeight;
-        const double zeroBefore = before.yToPixel(0);
+        const double zeroBefore = before.mapping.yToPixel(0);
         const double zeroOffset = zeroBefore - from.y();
-        QVERIFY(qAbs(after.yToPixel(0) - (face.top() + zeroOffset * scaleY))
+        QVERIFY(qAbs(after.mapping.yToPixel(0) - (face.top() + zeroOffset * scaleY))
                 < 2 + qAbs(zeroOffset) / dragHeight);
         int inside = 0;
         for (qsizetype i = 0; i < before.bars.size(); ++i) {
-            const double centre = before.xToPixel(i + 1);
+            const double centre = before.mapping.xToPixel(i + 1);
             if (centre < from.x() || centre > to.x())
                 continue;
             ++inside;
@@ -341,7 +297,7 @@ void TestBarChart::leftDrags()
 void TestBarChart::rubberBandFollowsTheDrag()
 {
     BarChart &chart = *m_chart;
-    fill(chart.Series1(), VariedScores);
+    chart.setPoints(pointsScoring(VariedScores));
     const QImage still = render(chart);
     const QPoint corner(400, 200);
     const QPoint other(60, 60);
@@ -367,7 +323,7 @@ void TestBarChart::rubberBandFollowsTheDrag()
 void TestBarChart::rightDragPans()
 {
     BarChart &chart = *m_chart;
-    fill(chart.Series1(), VariedScores);
+    chart.setPoints(pointsScoring(VariedScores));
     const ChartGeometry before = chart.chartGeometry();
     const QPoint from(400, 200);
     const QPoint shift(40, 30);
@@ -381,11 +337,11 @@ void TestBarChart::rightDragPans()
     const ChartGeometry after = chart.chartGeometry();
 
     for (const ChartGeometry *g : {&during, &after}) {
-        QCOMPARE(g->barWidth, before.barWidth);
+        QCOMPARE(g->bars.first().front.width(), before.bars.first().front.width());
         for (qsizetype i = 0; i < before.bars.size(); ++i)
             QVERIFY(qAbs(g->bars[i].front.left() - before.bars[i].front.left() - shift.x()) <= 1);
-        QVERIFY(qAbs(g->yToPixel(0) - before.yToPixel(0) - shift.y()) < 1);
-        QCOMPARE(g->frontFace, before.frontFace);
+        QVERIFY(qAbs(g->mapping.yToPixel(0) - before.mapping.yToPixel(0) - shift.y()) < 1);
+        QCOMPARE(g->box.face, before.box.face);
     }
 }
 
@@ -414,29 +370,29 @@ void TestBarChart::newPointsShowEveryBar()
     QFETCH(QPoint, to);
     BarChart &chart = *m_chart;
     if (withPoints)
-        fill(chart.Series1(), VariedScores);
+        chart.setPoints(pointsScoring(VariedScores));
     const QImage before = render(chart);
 
-    drag(chart, button, from, to);
+    drag(&chart, button, from, to);
 
     if (withPoints) {
         QVERIFY(chart.isZoomed());
-        chart.Series1()->Clear();
+        chart.clear();
     } else {
         // Nothing to zoom into or move: nothing changes.
         QVERIFY(!chart.isZoomed());
         QCOMPARE(render(chart), before);
     }
-    fill(chart.Series1(), VariedScores);
+    chart.setPoints(pointsScoring(VariedScores));
 
     QVERIFY(!chart.isZoomed());
     const ChartGeometry g = chart.chartGeometry();
-    const ChartGeometry fresh = computeChartGeometry(chart.size(), categoryPoints(VariedScores));
+    const ChartGeometry fresh = computeChartGeometry(chart.size(), pointsScoring(VariedScores));
     QCOMPARE(g.bars.size(), 20);
     for (qsizetype i = 0; i < g.bars.size(); ++i) {
         QCOMPARE(g.bars[i].front, fresh.bars[i].front);
         QVERIFY(g.marks[i].visible);
-        QVERIFY(g.outline.boundingRect().contains(g.bars[i].front));
+        QVERIFY(g.box.outline.boundingRect().contains(g.bars[i].front));
     }
 }
 
@@ -456,7 +412,7 @@ void TestBarChart::interruptedDragLeavesNothing()
     window.resize(chart->size());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    fill(chart->Series1(), VariedScores);
+    chart->setPoints(pointsScoring(VariedScores));
     const QImage still = render(*chart);
 
     QTest::mousePress(chart, Qt::LeftButton, {}, ZoomFrom);
@@ -467,8 +423,8 @@ void TestBarChart::interruptedDragLeavesNothing()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     } else {
-        chart->Series1()->Clear();
-        fill(chart->Series1(), VariedScores);
+        chart->clear();
+        chart->setPoints(pointsScoring(VariedScores));
     }
 
     QCOMPARE(render(*chart), still);
@@ -478,9 +434,9 @@ void TestBarChart::interruptedDragLeavesNothing()
     // A new drag starts where it is pressed.
     const QPoint from(150, 120);
     const ChartGeometry unzoomed = chart->chartGeometry();
-    drag(*chart, Qt::LeftButton, from, from + QPoint(200, 150));
+    drag(chart, Qt::LeftButton, from, from + QPoint(200, 150));
     QVERIFY(chart->isZoomed());
-    QCOMPARE(chart->view().x->min, unzoomed.pixelToX(from.x()));
+    QCOMPARE(chart->view().x->min, unzoomed.mapping.pixelToX(from.x()));
 }
 
 QTEST_MAIN(TestBarChart)

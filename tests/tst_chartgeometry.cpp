@@ -1,5 +1,5 @@
-#include "categories.h"
 #include "chartgeometry.h"
+#include "testsupport.h"
 
 #include <QFontMetrics>
 #include <QTest>
@@ -10,40 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<int> VariedScores
-    = {12, -3, 0, 25, 7, -14, 30, 5, 18, -20, 9, 2, 15, 0, -7, 22, 11, 4, 27, 1};
-
-// Category k gets X value k, as the results window adds them.
-QList<BarPoint> categoryPoints(const QList<int> &scores)
-{
-    QList<BarPoint> points;
-    for (qsizetype i = 0; i < scores.size(); ++i) {
-        const Category &category = Categories[i % Categories.size()];
-        points << BarPoint{double(i + 1), double(scores[i]), category.label.toString(),
-                           QColor(QRgb(category.colour))};
-    }
-    return points;
-}
-
-int rightLine(const QRect &r)
-{
-    return r.left() + r.width();
-}
-
-int bottomLine(const QRect &r)
-{
-    return r.top() + r.height();
-}
-
 // The pixels that a rectangle's outline encloses, the outline included.
 QRect lines(const QRect &r)
 {
     return QRect(r.topLeft(), QPoint(rightLine(r), bottomLine(r)));
-}
-
-double centreX(const QRect &r)
-{
-    return r.left() + r.width() / 2.0;
 }
 
 } // namespace
@@ -61,6 +31,8 @@ private slots:
     void emptySeriesHasNoLegend();
     void barsFollowScores_data();
     void barsFollowScores();
+    void darkensSideAndTop_data();
+    void darkensSideAndTop();
     void marksSitBeyondBarEnds_data();
     void marksSitBeyondBarEnds();
     void legendKeepsAllRows_data();
@@ -92,135 +64,138 @@ void TestChartGeometry::formatsValues()
 void TestChartGeometry::layoutWithLegend_data()
 {
     QTest::addColumn<QSize>("size");
+    // 3 % and 4 % of the panel, the legend's top at 10 % of its height.
+    QTest::addColumn<int>("marginX");
+    QTest::addColumn<int>("marginY");
+    QTest::addColumn<int>("legendTop");
+    // Plot width / 21 in whole pixels; 70 % of it, made even, then drawn
+    // 2 % wider.
     QTest::addColumn<int>("slot");
-    QTest::addColumn<int>("bar");
-    QTest::newRow("window layout 817x393") << QSize(817, 393) << 27 << 20;
-    QTest::newRow("maximised 1920x1080") << QSize(1920, 1080) << 75 << 54;
+    QTest::addColumn<int>("drawnBar");
+
+    QTest::newRow("window layout 817x393") << QSize(817, 393) << 25 << 16 << 39 << 27 << 20;
+    QTest::newRow("maximised 1920x1080") << QSize(1920, 1080) << 58 << 43 << 108 << 75 << 55;
 }
 
 void TestChartGeometry::layoutWithLegend()
 {
     QFETCH(QSize, size);
+    QFETCH(int, marginX);
+    QFETCH(int, marginY);
+    QFETCH(int, legendTop);
     QFETCH(int, slot);
-    QFETCH(int, bar);
-    const int marginX = qRound(size.width() * 0.03);
-    const int marginY = qRound(size.height() * 0.04);
-    // Given in reverse: the chart orders them by X.
-    QList<BarPoint> points = categoryPoints(VariedScores);
-    std::reverse(points.begin(), points.end());
-    const ChartGeometry g = computeChartGeometry(size, points);
+    QFETCH(int, drawnBar);
+    const ChartGeometry g = computeChartGeometry(size, pointsScoring(VariedScores));
+    const ChartGeometry::Box &box = g.box;
 
     QCOMPARE(g.panel, QRect(QPoint(0, 0), size));
 
-    QVERIFY(g.hasLegend);
-    QCOMPARE(g.legend.top(), qRound(size.height() * 0.10));
-    QCOMPARE(rightLine(g.legend), size.width() - marginX);
-    QCOMPARE(g.legendShadow, g.legend.translated(3, 3));
+    QVERIFY(g.legend);
+    QCOMPARE(g.legend->frame.top(), legendTop);
+    QCOMPARE(rightLine(g.legend->frame), size.width() - marginX);
+    QCOMPARE(g.legend->shadow, g.legend->frame.translated(3, 3));
 
-    QCOMPARE(g.plot.left(), marginX);
-    QCOMPARE(bottomLine(g.plot), size.height() - marginY);
-    const int gap = g.legend.left() - rightLine(g.plot);
-    QVERIFY2(qAbs(gap - 0.03 * g.plot.width()) <= 1, qPrintable(QString::number(gap)));
+    const QRect &plot = box.plot;
+    QCOMPARE(plot.left(), marginX);
+    QCOMPARE(bottomLine(plot), size.height() - marginY);
+    const int gap = g.legend->frame.left() - rightLine(plot);
+    QVERIFY2(qAbs(gap - 0.03 * plot.width()) <= 1, qPrintable(QString::number(gap)));
+    QCOMPARE(plot.width() / 21, slot);
 
     QCOMPARE(g.title.top(), marginY);
-    QCOMPARE(g.plot.top(), bottomLine(g.title) + 5);
-    QCOMPARE(centreX(g.title), centreX(g.plot));
+    QCOMPARE(plot.top(), bottomLine(g.title) + 5);
+    QCOMPARE(centreX(g.title), centreX(plot));
     QCOMPARE(g.title.height(), QFontMetrics(chartTitleFont()).height());
 
-    // The 3D box: the front and its depth fill the plot area ...
-    QCOMPARE(g.depth, qRound(g.plot.width() * 0.015));
-    QCOMPARE(g.front,
-             QRect(g.plot.left(), g.plot.top() + g.depth, g.plot.width() - g.depth,
-                   g.plot.height() - g.depth));
-    // ... and are drawn 2 % larger about the plot area's centre.
-    const double cx = centreX(g.plot);
-    const double cy = g.plot.top() + g.plot.height() / 2.0;
-    QVERIFY(qAbs(g.frontFace.left() - (cx - 1.02 * (cx - g.front.left()))) <= 0.5);
-    QVERIFY(qAbs(rightLine(g.frontFace) - (cx + 1.02 * (rightLine(g.front) - cx))) <= 0.5);
-    QVERIFY(qAbs(g.frontFace.top() - (cy - 1.02 * (cy - g.front.top()))) <= 0.5);
-    QVERIFY(qAbs(bottomLine(g.frontFace) - (cy + 1.02 * (bottomLine(g.front) - cy))) <= 0.5);
-    QCOMPARE(g.drawnDepth, qRound(g.depth * 1.02));
-    const int d = g.drawnDepth;
-    QCOMPARE(g.backWall.boundingRect().topLeft(), g.frontFace.topLeft() + QPoint(d, -d));
-    QCOMPARE(g.leftWall.boundingRect(),
-             QRect(QPoint(g.frontFace.left(), g.frontFace.top() - d),
-                   QPoint(g.frontFace.left() + d, bottomLine(g.frontFace))));
-    QCOMPARE(g.floor.boundingRect(),
-             QRect(QPoint(g.frontFace.left(), bottomLine(g.frontFace) - d),
-                   QPoint(rightLine(g.frontFace) + d, bottomLine(g.frontFace))));
-
-    // 20 bars in 21 slots of whole pixels.
-    QCOMPARE(g.slotWidth, g.plot.width() / 21);
-    QCOMPARE(g.slotWidth, slot);
-    QCOMPARE(g.barWidth, bar);
-    QCOMPARE(g.barWidth % 2, 0);
-    QCOMPARE(g.drawnBarWidth, qRound(g.barWidth * 1.02));
+    // The walls: the back one the face moved back by the depth, the left one
+    // and the floor joining the two.
+    const QRect &face = box.face;
+    const int d = box.leftWall.boundingRect().width() - 1;
+    QCOMPARE(box.backWall.boundingRect().topLeft(), face.topLeft() + QPoint(d, -d));
+    QCOMPARE(box.backWall.boundingRect().size(), lines(face).size());
+    QCOMPARE(box.leftWall.boundingRect(),
+             QRect(QPoint(face.left(), face.top() - d), QPoint(face.left() + d, bottomLine(face))));
+    QCOMPARE(box.floor.boundingRect(),
+             QRect(QPoint(face.left(), bottomLine(face) - d),
+                   QPoint(rightLine(face) + d, bottomLine(face))));
+    // Depth 1.5 % of the plot width; the box, depth included, fills the plot
+    // area and is drawn 2 % larger about its centre.
+    QVERIFY2(qAbs(d - 0.015 * 1.02 * plot.width()) <= 1, qPrintable(QString::number(d)));
+    const double cx = centreX(plot);
+    const double cy = plot.top() + plot.height() / 2.0;
+    QVERIFY(qAbs(face.left() - (cx - 1.02 * (cx - plot.left()))) <= 1);
+    QVERIFY(qAbs(rightLine(face) + d - (cx + 1.02 * (rightLine(plot) - cx))) <= 1);
+    QVERIFY(qAbs(face.top() - d - (cy - 1.02 * (cy - plot.top()))) <= 1);
+    QVERIFY(qAbs(bottomLine(face) - (cy + 1.02 * (bottomLine(plot) - cy))) <= 1);
 
     QCOMPARE(g.bars.size(), 20);
     QList<int> steps;
     for (qsizetype i = 0; i < g.bars.size(); ++i) {
         const ChartGeometry::Bar &bar = g.bars[i];
         QCOMPARE(bar.frontColour, QColor(QRgb(Categories[i].colour)));
-        QCOMPARE(bar.front.width(), g.drawnBarWidth);
+        QCOMPARE(bar.front.width(), drawnBar);
+        QVERIFY(lines(face).contains(lines(bar.front)));
         if (i > 0)
             steps << bar.front.left() - g.bars[i - 1].front.left();
     }
     const auto [minStep, maxStep] = std::minmax_element(steps.cbegin(), steps.cend());
-    QVERIFY(*minStep > g.drawnBarWidth);
+    QVERIFY(*minStep > drawnBar);
     QVERIFY2(*maxStep - *minStep <= 1, "bars evenly spaced");
     // One bar width of margin at both ends of the front.
-    const int leftMargin = g.bars.first().front.left() - g.frontFace.left();
-    const int rightMargin = rightLine(g.frontFace) - rightLine(g.bars.last().front);
-    QVERIFY2(qAbs(leftMargin - g.drawnBarWidth) <= 1, qPrintable(QString::number(leftMargin)));
-    QVERIFY2(qAbs(rightMargin - g.drawnBarWidth) <= 1, qPrintable(QString::number(rightMargin)));
+    const int leftMargin = g.bars.first().front.left() - face.left();
+    const int rightMargin = rightLine(face) - rightLine(g.bars.last().front);
+    QVERIFY2(qAbs(leftMargin - drawnBar) <= 1, qPrintable(QString::number(leftMargin)));
+    QVERIFY2(qAbs(rightMargin - drawnBar) <= 1, qPrintable(QString::number(rightMargin)));
 }
 
 void TestChartGeometry::emptySeriesHasNoLegend_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("window layout 817x393") << QSize(817, 393);
-    QTest::newRow("maximised 1920x1080") << QSize(1920, 1080);
+    QTest::addColumn<int>("marginX");
+    QTest::newRow("window layout 817x393") << QSize(817, 393) << 25;
+    QTest::newRow("maximised 1920x1080") << QSize(1920, 1080) << 58;
 }
 
 void TestChartGeometry::emptySeriesHasNoLegend()
 {
     QFETCH(QSize, size);
-    const int marginX = qRound(size.width() * 0.03);
+    QFETCH(int, marginX);
     const ChartGeometry empty = computeChartGeometry(size, {});
-    const ChartGeometry filled = computeChartGeometry(size, categoryPoints(VariedScores));
+    const ChartGeometry filled = computeChartGeometry(size, pointsScoring(VariedScores));
 
-    QVERIFY(!empty.hasLegend);
-    QVERIFY(empty.legendRows.isEmpty());
+    QVERIFY(!empty.legend);
     QVERIFY(empty.bars.isEmpty());
     QVERIFY(empty.marks.isEmpty());
-    QCOMPARE(empty.plot.left(), marginX);
-    QCOMPARE(rightLine(empty.plot), size.width() - marginX);
-    QVERIFY(empty.plot.width() > filled.plot.width());
+    QCOMPARE(empty.box.plot.left(), marginX);
+    QCOMPARE(rightLine(empty.box.plot), size.width() - marginX);
+    QVERIFY(empty.box.plot.width() > filled.box.plot.width());
     // The title moves left once the legend takes the right-hand side.
-    QCOMPARE(centreX(empty.title), centreX(empty.plot));
+    QCOMPARE(centreX(empty.title), centreX(empty.box.plot));
     QVERIFY(centreX(filled.title) < centreX(empty.title));
-    QCOMPARE(empty.plot.top(), filled.plot.top());
+    QCOMPARE(empty.box.plot.top(), filled.box.plot.top());
 }
 
 void TestChartGeometry::barsFollowScores_data()
 {
     QTest::addColumn<QList<int>>("scores");
     QTest::newRow("varied") << VariedScores;
-    QTest::newRow("all positive") << QList<int>{3, 30, 1, 17};
-    QTest::newRow("all negative") << QList<int>{-1, -20, -8};
+    QTest::newRow("all positive") << QList<int>{3, 30, 1, 17, 8,  8,  12, 5,  6,  29,
+                                                1, 2,  3, 4,  10, 11, 20, 21, 22, 23};
+    QTest::newRow("all negative") << QList<int>(20, -8);
     QTest::newRow("all zero") << QList<int>(20, 0);
 }
 
 void TestChartGeometry::barsFollowScores()
 {
     QFETCH(QList<int>, scores);
-    const ChartGeometry g = computeChartGeometry({817, 393}, categoryPoints(scores));
+    const ChartGeometry g = computeChartGeometry({817, 393}, pointsScoring(scores));
+    const QRect &face = g.box.face;
     const bool anyNegative
         = std::any_of(scores.cbegin(), scores.cend(), [](int score) { return score < 0; });
-    const int zeroRow = qRound(g.yToPixel(0));
+    const int zeroRow = qRound(g.mapping.yToPixel(0));
     // With nothing below zero the bars stand on the floor.
     if (!anyNegative)
-        QCOMPARE(zeroRow, bottomLine(g.frontFace));
+        QCOMPARE(zeroRow, bottomLine(face));
 
     // Heights in proportion to the scores.
     int maxScore = 1;
@@ -230,7 +205,7 @@ void TestChartGeometry::barsFollowScores()
         tallest = std::max(tallest, g.bars[i].front.height());
     }
     const double pixelsPerPoint = double(tallest) / maxScore;
-    const int d = g.drawnDepth;
+    const int d = g.box.leftWall.boundingRect().width() - 1;
     for (qsizetype i = 0; i < scores.size(); ++i) {
         const ChartGeometry::Bar &bar = g.bars[i];
         const int score = scores[i];
@@ -240,7 +215,7 @@ void TestChartGeometry::barsFollowScores()
             QCOMPARE(bar.front.top(), zeroRow);
         QVERIFY(qAbs(bar.front.height() - qAbs(score) * pixelsPerPoint) <= 1);
 
-        // Full depth: the side and the top go back d pixels up and to the right.
+        // Full depth: the side and the top go back as far as the walls.
         const int left = bar.front.left();
         const int right = rightLine(bar.front);
         QCOMPARE(
@@ -249,17 +224,47 @@ void TestChartGeometry::barsFollowScores()
         QCOMPARE(bar.top.boundingRect(),
                  QRect(QPoint(left, bar.front.top() - d), QPoint(right + d, bar.front.top())));
 
-        const QColor c = bar.frontColour;
-        QCOMPARE(bar.sideColour,
-                 QColor(std::max(c.red() - 128, 0), std::max(c.green() - 128, 0),
-                        std::max(c.blue() - 128, 0)));
-        QCOMPARE(bar.topColour,
-                 QColor(std::max(c.red() - 64, 0), std::max(c.green() - 64, 0),
-                        std::max(c.blue() - 64, 0)));
-
         const QRect extent = lines(bar.front).united(bar.top.boundingRect());
-        QVERIFY(g.backWall.boundingRect().united(lines(g.frontFace)).contains(extent));
+        QVERIFY(g.box.backWall.boundingRect().united(lines(face)).contains(extent));
     }
+}
+
+void TestChartGeometry::darkensSideAndTop_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QColor>("front");
+    QTest::addColumn<QColor>("side"); // 128 darker in each of red, green, blue
+    QTest::addColumn<QColor>("top"); // 64 darker, none below 0
+
+    QTest::newRow("clBlue") << 1 << QColor(QRgb(0x0000FF)) << QColor(QRgb(0x00007F))
+                            << QColor(QRgb(0x0000BF));
+    QTest::newRow("clGreen") << 3 << QColor(QRgb(0x008000)) << QColor(QRgb(0x000000))
+                             << QColor(QRgb(0x004000));
+    QTest::newRow("clBlack") << 4 << QColor(QRgb(0x000000)) << QColor(QRgb(0x000000))
+                             << QColor(QRgb(0x000000));
+    QTest::newRow("clAqua") << 5 << QColor(QRgb(0x00FFFF)) << QColor(QRgb(0x007F7F))
+                            << QColor(QRgb(0x00BFBF));
+    QTest::newRow("clGray") << 6 << QColor(QRgb(0x808080)) << QColor(QRgb(0x000000))
+                            << QColor(QRgb(0x404040));
+    QTest::newRow("clYellow") << 8 << QColor(QRgb(0xFFFF00)) << QColor(QRgb(0x7F7F00))
+                              << QColor(QRgb(0xBFBF00));
+    QTest::newRow("clMaroon") << 16 << QColor(QRgb(0x800000)) << QColor(QRgb(0x000000))
+                              << QColor(QRgb(0x400000));
+    QTest::newRow("clSilver") << 20 << QColor(QRgb(0xC0C0C0)) << QColor(QRgb(0x404040))
+                              << QColor(QRgb(0x808080));
+}
+
+void TestChartGeometry::darkensSideAndTop()
+{
+    QFETCH(int, category);
+    QFETCH(QColor, front);
+    QFETCH(QColor, side);
+    QFETCH(QColor, top);
+    const ChartGeometry g = computeChartGeometry({817, 393}, pointsScoring(VariedScores));
+    const ChartGeometry::Bar &bar = g.bars[category - 1];
+    QCOMPARE(bar.frontColour, front);
+    QCOMPARE(bar.sideColour, side);
+    QCOMPARE(bar.topColour, top);
 }
 
 void TestChartGeometry::marksSitBeyondBarEnds_data()
@@ -272,7 +277,8 @@ void TestChartGeometry::marksSitBeyondBarEnds()
 {
     QFETCH(QList<int>, scores);
     for (const QSize size : {QSize(817, 393), QSize(1920, 1080)}) {
-        const ChartGeometry g = computeChartGeometry(size, categoryPoints(scores));
+        const ChartGeometry g = computeChartGeometry(size, pointsScoring(scores));
+        const int d = g.box.leftWall.boundingRect().width() - 1;
         QCOMPARE(g.marks.size(), scores.size());
         const int markHeight = g.marks.first().box.height();
         QVERIFY(markHeight >= QFontMetrics(chartTextFont()).height());
@@ -283,7 +289,7 @@ void TestChartGeometry::marksSitBeyondBarEnds()
             QVERIFY(mark.visible);
             // Centred on the bar's end, halfway back.
             QVERIFY(mark.anchor.x() > front.left());
-            QVERIFY(mark.anchor.x() < rightLine(front) + g.drawnDepth);
+            QVERIFY(mark.anchor.x() < rightLine(front) + d);
             QVERIFY(qAbs(centreX(mark.box) - mark.anchor.x()) <= 1);
             QCOMPARE(mark.line.p1(), mark.anchor);
             if (scores[i] >= 0) {
@@ -298,7 +304,7 @@ void TestChartGeometry::marksSitBeyondBarEnds()
                 mark.line.p2(),
                 QPoint(mark.anchor.x(), scores[i] >= 0 ? bottomLine(mark.box) : mark.box.top()));
             // Room was made for every mark: none leaves the plot area.
-            QVERIFY2(g.plot.contains(mark.box), qPrintable(mark.text));
+            QVERIFY2(g.box.plot.contains(mark.box), qPrintable(mark.text));
         }
     }
 }
@@ -315,22 +321,25 @@ void TestChartGeometry::legendKeepsAllRows()
 {
     QFETCH(QSize, size);
     QFETCH(bool, shrunk);
-    const QList<BarPoint> points = categoryPoints(VariedScores);
+    const QList<BarPoint> points = pointsScoring(VariedScores);
     const ChartGeometry g = computeChartGeometry(size, points);
     const int textHeight = QFontMetrics(chartTextFont()).height();
+    QVERIFY(g.legend);
+    const ChartGeometry::Legend &legend = *g.legend;
 
-    QCOMPARE(g.legendRows.size(), 20);
-    QCOMPARE(g.legendRowHeight < textHeight, shrunk);
-    QVERIFY(bottomLine(g.legendShadow) <= size.height() - qRound(size.height() * 0.04));
-    for (qsizetype i = 0; i < g.legendRows.size(); ++i) {
-        const ChartGeometry::LegendRow &row = g.legendRows[i];
-        QCOMPARE(row.caption, u"%1 %2"_s.arg(VariedScores[i]).arg(points[i].label));
+    QCOMPARE(legend.rows.size(), 20);
+    const int rowHeight = legend.rows.first().text.height();
+    QCOMPARE(rowHeight < textHeight, shrunk);
+    QVERIFY(bottomLine(legend.shadow) <= size.height() - qRound(size.height() * 0.04));
+    for (qsizetype i = 0; i < legend.rows.size(); ++i) {
+        const ChartGeometry::LegendRow &row = legend.rows[i];
+        QCOMPARE(row.caption, u"%1 %2"_s.arg(VariedScores[i]).arg(Categories[i].label));
         QCOMPARE(row.colour, points[i].colour);
-        QCOMPARE(row.text.height(), g.legendRowHeight);
+        QCOMPARE(row.text.height(), rowHeight);
         if (i > 0)
-            QCOMPARE(row.text.top(), g.legendRows[i - 1].text.top() + g.legendRowHeight);
-        QVERIFY(g.legend.contains(row.text));
-        QVERIFY(g.legend.contains(row.square));
+            QCOMPARE(row.text.top(), legend.rows[i - 1].text.top() + rowHeight);
+        QVERIFY(legend.frame.contains(row.text));
+        QVERIFY(legend.frame.contains(row.square));
         QVERIFY(rightLine(row.square) < row.text.left());
         QVERIFY(row.square.top() >= row.text.top());
         QVERIFY(bottomLine(row.square) <= bottomLine(row.text));

@@ -32,7 +32,7 @@ void TestFullPass::passThenExit()
         QTest::mouseClick(next, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(&form2));
     QTest::mouseClick(control<QPushButton>(form2, "Button1"), Qt::LeftButton);
-    QCOMPARE(control<BarChart>(form2, "Chart1")->Series1()->points().size(), CategoryCount);
+    QCOMPARE(control<BarChart>(form2, "Chart1")->Series1().points().size(), CategoryCount);
     form2.repaint();
 
     QTimer::singleShot(0, &form1, [&form1] {

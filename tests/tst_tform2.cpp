@@ -49,7 +49,7 @@ private slots:
     void exitFocusStandsOut();
 
 private:
-    BarSeries *series() const { return control<BarChart>(*form2, "Chart1")->Series1(); }
+    const BarSeries &series() const { return control<BarChart>(*form2, "Chart1")->Series1(); }
     QPushButton *result() const { return control<QPushButton>(*form2, "Button1"); }
 
     TForm2 *form2 = nullptr;
@@ -75,7 +75,7 @@ void TestTForm2::window()
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     QVERIFY(form2->windowState() & Qt::WindowMaximized);
     QCOMPARE(QApplication::focusWidget(), result());
-    QVERIFY(series()->isEmpty());
+    QVERIFY(series().isEmpty());
 }
 
 void TestTForm2::controls_data()
@@ -146,7 +146,7 @@ void TestTForm2::resultFillsTheChart()
     QTest::mouseClick(result(), Qt::LeftButton);
 
     QVERIFY(!result()->isEnabled());
-    const QList<BarPoint> &points = series()->points();
+    const QList<BarPoint> &points = series().points();
     QCOMPARE(points.size(), CategoryCount);
     bool anyNegative = false;
     for (int k = 1; k <= CategoryCount; ++k) {
@@ -161,25 +161,25 @@ void TestTForm2::resultFillsTheChart()
 
     // A disabled button takes no further clicks.
     QTest::mouseClick(result(), Qt::LeftButton);
-    QCOMPARE(series()->points().size(), CategoryCount);
+    QCOMPARE(series().points().size(), CategoryCount);
 }
 
 void TestTForm2::everyCompletionStartsAfresh()
 {
     form2->Show(spreadRatings());
     QTest::mouseClick(result(), Qt::LeftButton);
-    QCOMPARE(series()->points().size(), CategoryCount);
+    QCOMPARE(series().points().size(), CategoryCount);
     form2->close();
 
     AnswerTable second{};
     second.fill(10);
     form2->Show(second);
     QVERIFY(form2->isVisible());
-    QVERIFY(series()->isEmpty());
+    QVERIFY(series().isEmpty());
     QVERIFY(result()->isEnabled());
 
     QTest::mouseClick(result(), Qt::LeftButton);
-    for (const BarPoint &point : series()->points())
+    for (const BarPoint &point : series().points())
         QCOMPARE(point.y, 10.0);
 }
 
@@ -192,7 +192,7 @@ void TestTForm2::resultShowsThePassItWasShownFor()
     form2->Show(answers);
     answers.fill(10);
     QTest::mouseClick(result(), Qt::LeftButton);
-    for (const BarPoint &point : series()->points())
+    for (const BarPoint &point : series().points())
         QCOMPARE(point.y, 0.0);
 }
 
@@ -215,7 +215,7 @@ void TestTForm2::exitAndCloseOnlyHide()
     else
         QVERIFY(form2->close());
     QVERIFY(!form2->isVisible());
-    QCOMPARE(series()->points().size(), CategoryCount);
+    QCOMPARE(series().points().size(), CategoryCount);
     QVERIFY(!result()->isEnabled());
 }
 
@@ -247,14 +247,14 @@ void TestTForm2::focusStaysWithTheWindowAfterResult()
     else
         QTest::mouseClick(result(), Qt::LeftButton);
     QVERIFY(!result()->isEnabled());
-    QCOMPARE(series()->points().size(), CategoryCount);
+    QCOMPARE(series().points().size(), CategoryCount);
     QCOMPARE(QApplication::focusWidget(), form2);
 
     QTest::keyClick(form2, Qt::Key_Return);
     QTest::keyClick(form2, Qt::Key_Space);
     holdKey(form2, Qt::Key_Return, 30);
     QVERIFY(form2->isVisible());
-    QCOMPARE(series()->points().size(), CategoryCount);
+    QCOMPARE(series().points().size(), CategoryCount);
 
     // Tab still reaches the controls.
     QTest::keyClick(form2, Qt::Key_Tab);

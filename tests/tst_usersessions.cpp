@@ -138,14 +138,6 @@ struct Model
     }
 };
 
-void drag(BarChart *chart, Qt::MouseButton button, QPoint from, QPoint to)
-{
-    QTest::mousePress(chart, button, {}, from);
-    QTest::mouseMove(chart, (from + to) / 2);
-    QTest::mouseMove(chart, to);
-    QTest::mouseRelease(chart, button, {}, to);
-}
-
 QString memoShows(const Model &model)
 {
     switch (model.memo) {
@@ -172,7 +164,7 @@ QString perform(Program &program, Model &model, const Action &action)
     TForm1 &form1 = program.Form1;
     TForm2 &form2 = program.Form2;
     auto *chart = control<BarChart>(form2, "Chart1");
-    const QRect plot = chart->chartGeometry().frontFace;
+    const QRect plot = chart->chartGeometry().box.face;
 
     // A user reaches the results window's controls only while it is open.
     const bool onResults = action.kind >= Kind::Result;
@@ -278,7 +270,7 @@ QString check(Program &program, const Model &model)
 
     if (chart->isZoomed() != model.chartZoomed)
         return u"chart zoomed %1"_s.arg(chart->isZoomed());
-    const QList<BarPoint> &points = chart->Series1()->points();
+    const QList<BarPoint> &points = chart->Series1().points();
     if (!model.chartFilled)
         return points.isEmpty() ? QString() : u"chart holds %1 points"_s.arg(points.size());
     if (points.size() != CategoryCount)

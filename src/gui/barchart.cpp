@@ -1,6 +1,5 @@
 #include "barchart.h"
 
-#include "barseries.h"
 #include "chartpainter.h"
 
 #include <QMouseEvent>
@@ -14,14 +13,24 @@ using namespace ChartLook;
 
 BarChart::BarChart(QWidget *parent)
     : QWidget(parent)
-    , m_series(new BarSeries(this))
 {
-    m_series->setObjectName(u"Series1"_s);
     setFocusPolicy(Qt::NoFocus);
-    connect(m_series, &BarSeries::changed, this, &BarChart::showNewPoints);
-    connect(m_series, &BarSeries::cleared, this, &BarChart::showNewPoints);
     setAccessibleName(u"Диаграмма результатов"_s);
     describeContents();
+}
+
+void BarChart::setPoints(const QList<BarPoint> &points)
+{
+    m_series.Clear();
+    for (const BarPoint &p : points)
+        m_series.AddXY(p.x, p.y, p.label, p.colour);
+    showNewPoints();
+}
+
+void BarChart::clear()
+{
+    m_series.Clear();
+    showNewPoints();
 }
 
 void BarChart::showNewPoints()
@@ -45,12 +54,12 @@ void BarChart::endDrag()
 void BarChart::describeContents()
 {
     // What a screen reader says of a picture it cannot read: every bar.
-    if (m_series->isEmpty()) {
+    if (m_series.isEmpty()) {
         setAccessibleDescription(u"Диаграмма пуста."_s);
         return;
     }
     QStringList rows;
-    for (const BarPoint &point : m_series->points())
+    for (const BarPoint &point : m_series.points())
         rows.append(u"%1: %2"_s.arg(point.label, formatChartValue(point.y)));
     setAccessibleDescription(u"Баллы по направлениям. "_s + rows.join(u"; "_s) + u'.');
 }
@@ -60,7 +69,7 @@ void BarChart::draw(QPainter &painter, const QRect &area) const
     if (area.size() == size())
         drawChart(painter, area, chartGeometry());
     else
-        drawChart(painter, area, m_series->points(), m_view);
+        drawChart(painter, area, m_series.points(), m_view);
     if (m_drag != Drag::Zoom)
         return;
     painter.save();
@@ -107,7 +116,7 @@ void BarChart::paintEvent(QPaintEvent *)
 const ChartGeometry &BarChart::chartGeometry() const
 {
     if (!m_geometry)
-        m_geometry = computeChartGeometry(size(), m_series->points(), m_view);
+        m_geometry = computeChartGeometry(size(), m_series.points(), m_view);
     return *m_geometry;
 }
 
@@ -126,14 +135,14 @@ void BarChart::hideEvent(QHideEvent *)
 void BarChart::mousePressEvent(QMouseEvent *event)
 {
     // Without bars there are no ranges to zoom into or move.
-    if (m_drag != Drag::None || m_series->isEmpty())
+    if (m_drag != Drag::None || m_series.isEmpty())
         return;
     m_dragStart = m_dragEnd = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         m_drag = Drag::Zoom;
     } else if (event->button() == Qt::RightButton) {
         m_drag = Drag::Pan;
-        m_panStart = chartGeometry();
+        m_panStart = chartGeometry().mapping;
     }
 }
 
@@ -144,11 +153,10 @@ void BarChart::mouseMoveEvent(QMouseEvent *event)
     m_dragEnd = event->position().toPoint();
     // A right click that does not move leaves the chart unzoomed.
     if (m_drag == Drag::Pan && m_dragEnd != m_dragStart) {
-        const ChartGeometry &g = m_panStart;
-        const double dx = g.pixelToX(m_dragStart.x()) - g.pixelToX(m_dragEnd.x());
-        const double dy = g.pixelToY(m_dragStart.y()) - g.pixelToY(m_dragEnd.y());
-        setView({ValueRange{g.xRange.min + dx, g.xRange.max + dx},
-                 ValueRange{g.yRange.min + dy, g.yRange.max + dy}});
+        const ValueMapping &m = m_panStart;
+        const double dx = m.pixelToX(m_dragStart.x()) - m.pixelToX(m_dragEnd.x());
+        const double dy = m.pixelToY(m_dragStart.y()) - m.pixelToY(m_dragEnd.y());
+        setView({ValueRange{m.x.min + dx, m.x.max + dx}, ValueRange{m.y.min + dy, m.y.max + dy}});
     }
     update();
 }
@@ -177,11 +185,12 @@ void BarChart::finishZoomDrag(const QPoint &end)
         unzoom();
         return;
     }
-    const ChartGeometry g = chartGeometry();
+    const ChartGeometry::Box &box = chartGeometry().box;
     // The drawn box reaches a little beyond the plot area: a drag may start
     // on either.
-    if (!g.plot.contains(m_dragStart) && !g.outline.containsPoint(m_dragStart, Qt::OddEvenFill))
+    if (!box.plot.contains(m_dragStart) && !box.outline.containsPoint(m_dragStart, Qt::OddEvenFill))
         return;
-    setView({ValueRange{g.pixelToX(m_dragStart.x()), g.pixelToX(end.x())},
-             ValueRange{g.pixelToY(end.y()), g.pixelToY(m_dragStart.y())}});
+    const ValueMapping m = chartGeometry().mapping;
+    setView({ValueRange{m.pixelToX(m_dragStart.x()), m.pixelToX(end.x())},
+             ValueRange{m.pixelToY(end.y()), m.pixelToY(m_dragStart.y())}});
 }

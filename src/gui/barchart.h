@@ -1,12 +1,11 @@
 #pragma once
 
+#include "barseries.h"
 #include "chartgeometry.h"
 
 #include <QPoint>
 #include <QWidget>
 #include <optional>
-
-class BarSeries;
 
 // The results chart: one bar series drawn as a 3D bar chart with value marks
 // and a legend. A left drag down and to the right zooms into the dragged
@@ -18,7 +17,10 @@ class BarChart : public QWidget
 public:
     explicit BarChart(QWidget *parent = nullptr);
 
-    BarSeries *Series1() const { return m_series; }
+    const BarSeries &Series1() const { return m_series; }
+    // Shows these bars, whole: any zoom or pan of the old ones is undone.
+    void setPoints(const QList<BarPoint> &points);
+    void clear();
 
     void draw(QPainter &painter, const QRect &area) const;
 
@@ -52,7 +54,7 @@ private:
     void setView(const ChartView &view);
     void invalidateGeometry();
 
-    BarSeries *m_series = nullptr;
+    BarSeries m_series;
     ChartView m_view;
     // Laid out once for every change, not for every paint.
     mutable std::optional<ChartGeometry> m_geometry;
@@ -61,5 +63,5 @@ private:
     QPoint m_dragStart;
     QPoint m_dragEnd;
     // The mapping when the pan began: the drag moves the ranges it showed.
-    ChartGeometry m_panStart;
+    ValueMapping m_panStart;
 };

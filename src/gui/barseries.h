@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QList>
-#include <QObject>
 #include <QString>
 
 struct BarPoint
@@ -15,24 +14,18 @@ struct BarPoint
     friend bool operator==(const BarPoint &, const BarPoint &) = default;
 };
 
-// The bars of a chart, kept in ascending X.
-class BarSeries : public QObject
+// The bars of a chart, kept in ascending X whatever order they are added in;
+// points of equal X keep the order they came in.
+class BarSeries
 {
-    Q_OBJECT
-
 public:
-    explicit BarSeries(QObject *parent = nullptr);
-
     void AddXY(double x, double y, const QString &label, const QColor &colour);
-    void Clear();
+    void Clear() { m_points.clear(); }
 
     const QList<BarPoint> &points() const { return m_points; }
     bool isEmpty() const { return m_points.isEmpty(); }
 
-signals:
-    void changed();
-    // Every Clear(), even of an empty series: a chart resets its zoom on it.
-    void cleared();
+    friend bool operator==(const BarSeries &, const BarSeries &) = default;
 
 private:
     QList<BarPoint> m_points;

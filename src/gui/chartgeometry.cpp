@@ -108,154 +108,187 @@ QString formatChartValue(double value)
     return text;
 }
 
-double ChartGeometry::xToPixel(double x) const
+double ValueMapping::xToPixel(double value) const
 {
-    const double u = front.left() + (x - xRange.min) / xRange.span() * front.width();
+    const double u = front.left() + (value - x.min) / x.span() * front.width();
     return zoomCentre.x() + Zoom3D * (u - zoomCentre.x());
 }
 
-double ChartGeometry::yToPixel(double y) const
+double ValueMapping::yToPixel(double value) const
 {
-    const double u
-        = front.top() + front.height() - (y - yRange.min) / yRange.span() * front.height();
+    const double u = front.top() + front.height() - (value - y.min) / y.span() * front.height();
     return zoomCentre.y() + Zoom3D * (u - zoomCentre.y());
 }
 
-double ChartGeometry::pixelToX(double px) const
+double ValueMapping::pixelToX(double px) const
 {
     const double u = zoomCentre.x() + (px - zoomCentre.x()) / Zoom3D;
-    return xRange.min + (u - front.left()) / front.width() * xRange.span();
+    return x.min + (u - front.left()) / front.width() * x.span();
 }
 
-double ChartGeometry::pixelToY(double py) const
+double ValueMapping::pixelToY(double py) const
 {
     const double u = zoomCentre.y() + (py - zoomCentre.y()) / Zoom3D;
-    return yRange.min + (front.top() + front.height() - u) / front.height() * yRange.span();
+    return y.min + (front.top() + front.height() - u) / front.height() * y.span();
 }
 
-ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &unsorted,
-                                   const ChartView &view)
+namespace {
+
+// The panel less its margins: the title, the plot area and the legend
+// share it.
+QRect innerArea(const QSize &size)
 {
-    ChartGeometry g;
-    QList<BarPoint> points = unsorted;
-    std::stable_sort(points.begin(), points.end(),
-                     [](const BarPoint &a, const BarPoint &b) { return a.x < b.x; });
-    const qsizetype count = points.size();
-
-    const QFontMetrics titleMetrics(chartTitleFont());
-    const QFontMetrics textMetrics(chartTextFont());
-
-    g.panel = QRect(QPoint(0, 0), size);
     const int marginX = percentOf(size.width(), HorizontalMarginPercent);
     const int marginY = percentOf(size.height(), VerticalMarginPercent);
-    const int innerLeft = marginX;
-    const int innerRight = size.width() - marginX; // the line the plot or legend ends on
-    const int innerTop = marginY;
-    const int innerBottom = size.height() - marginY;
+    return QRect(QPoint(marginX, marginY),
+                 QPoint(size.width() - marginX - 1, size.height() - marginY - 1));
+}
 
-    int plotRight = innerRight;
-    g.hasLegend = count > 0;
-    if (g.hasLegend) {
-        QStringList captions;
-        int textWidth = 0;
-        for (const BarPoint &p : points) {
-            captions << formatChartValue(p.y) + u' ' + p.label;
-            textWidth = std::max(textWidth, textMetrics.horizontalAdvance(captions.last()));
-        }
-        const int top = percentOf(size.height(), LegendTopPercent);
-        const int room = innerBottom - LegendShadow - top - 2 * LegendPaddingY;
-        g.legendRowHeight = textMetrics.height() + LegendRowSpacing;
-        if (g.legendRowHeight * count > room)
-            g.legendRowHeight = std::max(1, room / static_cast<int>(count));
-        const int square = std::clamp(g.legendRowHeight - 2, 1, LegendSquare);
-        const int width
-            = LegendPaddingX + square + 1 + LegendSquareGap + textWidth + LegendPaddingX;
-        const int height = static_cast<int>(count) * g.legendRowHeight + 2 * LegendPaddingY;
-        g.legend = QRect(innerRight - width, top, width, height);
-        g.legendShadow = g.legend.translated(LegendShadow, LegendShadow);
-        for (qsizetype i = 0; i < count; ++i) {
-            const int cellTop = top + LegendPaddingY + static_cast<int>(i) * g.legendRowHeight;
-            ChartGeometry::LegendRow row;
-            row.square = QRect(g.legend.left() + LegendPaddingX,
-                               cellTop + (g.legendRowHeight - square - 1) / 2, square, square);
-            row.text = QRect(row.square.left() + square + 1 + LegendSquareGap, cellTop, textWidth,
-                             g.legendRowHeight);
-            row.caption = captions[i];
-            row.shaped = shapedText(row.caption);
-            row.colour = points[i].colour;
-            g.legendRows << row;
-        }
-        // The gap is a share of the plot width it follows from.
-        const int available = g.legend.left() - innerLeft;
-        plotRight = innerLeft + qRound(available / (1 + LegendGapPercent / 100));
+int rightOf(const QRect &r)
+{
+    return r.left() + r.width();
+}
+
+int bottomOf(const QRect &r)
+{
+    return r.top() + r.height();
+}
+
+// Step 1: the legend, one row per point, against the right margin, its rows
+// squeezed if all of them would not fit otherwise.
+ChartGeometry::Legend layoutLegend(const QSize &size, const QRect &inner,
+                                   const QList<BarPoint> &points)
+{
+    const QFontMetrics metrics(chartTextFont());
+    const int count = static_cast<int>(points.size());
+    QStringList captions;
+    int textWidth = 0;
+    for (const BarPoint &p : points) {
+        captions << formatChartValue(p.y) + u' ' + p.label;
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(captions.last()));
     }
+    const int top = percentOf(size.height(), LegendTopPercent);
+    const int room = bottomOf(inner) - LegendShadow - top - 2 * LegendPaddingY;
+    int rowHeight = metrics.height() + LegendRowSpacing;
+    if (rowHeight * count > room)
+        rowHeight = std::max(1, room / count);
+    const int square = std::clamp(rowHeight - 2, 1, LegendSquare);
+    const int width = LegendPaddingX + square + 1 + LegendSquareGap + textWidth + LegendPaddingX;
+    const int height = count * rowHeight + 2 * LegendPaddingY;
 
-    const int plotWidth = std::max(plotRight - innerLeft, 2);
-    g.title = QRect(innerLeft, innerTop, plotWidth, titleMetrics.height());
-    const int plotTop = innerTop + titleMetrics.height() + TitleGap;
-    g.plot = QRect(innerLeft, plotTop, plotWidth, std::max(innerBottom - plotTop, 2));
+    ChartGeometry::Legend legend;
+    legend.frame = QRect(rightOf(inner) - width, top, width, height);
+    legend.shadow = legend.frame.translated(LegendShadow, LegendShadow);
+    for (int i = 0; i < count; ++i) {
+        const int cellTop = top + LegendPaddingY + i * rowHeight;
+        ChartGeometry::LegendRow row;
+        row.square = QRect(legend.frame.left() + LegendPaddingX,
+                           cellTop + (rowHeight - square - 1) / 2, square, square);
+        row.text = QRect(row.square.left() + square + 1 + LegendSquareGap, cellTop, textWidth,
+                         rowHeight);
+        row.caption = captions[i];
+        row.shaped = shapedText(row.caption);
+        row.colour = points[i].colour;
+        legend.rows << row;
+    }
+    return legend;
+}
 
-    g.depth = percentOf(plotWidth, DepthPercent);
-    g.front = QRect(g.plot.left(), g.plot.top() + g.depth, std::max(plotWidth - g.depth, 1),
-                    std::max(g.plot.height() - g.depth, 1));
-    g.zoomCentre
-        = QPointF(g.plot.left() + g.plot.width() / 2.0, g.plot.top() + g.plot.height() / 2.0);
-    const auto zoomX = [&](double u) {
-        return g.zoomCentre.x() + Zoom3D * (u - g.zoomCentre.x());
-    };
-    const auto zoomY = [&](double u) {
-        return g.zoomCentre.y() + Zoom3D * (u - g.zoomCentre.y());
-    };
-    const auto unzoomY = [&](double v) {
-        return g.zoomCentre.y() + (v - g.zoomCentre.y()) / Zoom3D;
-    };
+// Step 2: the title and the 3D box in what the legend leaves.
+struct BoxLayout
+{
+    QRect title;
+    QRect plot;
+    QRect front; // the box's front before the 3D zoom
+    QPointF zoomCentre;
+    int drawnDepth = 0;
+    ChartGeometry::Box drawn;
 
-    const int faceLeft = toPixel(zoomX(g.front.left()));
-    const int faceTop = toPixel(zoomY(g.front.top()));
-    const int faceRight = toPixel(zoomX(g.front.left() + g.front.width()));
-    const int faceBottom = toPixel(zoomY(g.front.top() + g.front.height()));
-    g.frontFace = QRect(faceLeft, faceTop, faceRight - faceLeft, faceBottom - faceTop);
-    g.drawnDepth = qRound(g.depth * Zoom3D);
-    const int d = g.drawnDepth;
-    g.backWall
-        = QPolygon({QPoint(faceLeft + d, faceTop - d), QPoint(faceRight + d, faceTop - d),
-                    QPoint(faceRight + d, faceBottom - d), QPoint(faceLeft + d, faceBottom - d)});
-    g.leftWall = QPolygon({QPoint(faceLeft, faceTop), QPoint(faceLeft + d, faceTop - d),
-                           QPoint(faceLeft + d, faceBottom - d), QPoint(faceLeft, faceBottom)});
-    g.floor = QPolygon({QPoint(faceLeft, faceBottom), QPoint(faceLeft + d, faceBottom - d),
-                        QPoint(faceRight + d, faceBottom - d), QPoint(faceRight, faceBottom)});
+    double zoomY(double y) const { return zoomCentre.y() + Zoom3D * (y - zoomCentre.y()); }
+    double unzoomY(double y) const { return zoomCentre.y() + (y - zoomCentre.y()) / Zoom3D; }
+};
+
+BoxLayout layoutBox(const QRect &inner, int plotRight)
+{
+    BoxLayout b;
+    const int titleHeight = QFontMetrics(chartTitleFont()).height();
+    const int plotWidth = std::max(plotRight - inner.left(), 2);
+    b.title = QRect(inner.left(), inner.top(), plotWidth, titleHeight);
+    const int plotTop = inner.top() + titleHeight + TitleGap;
+    b.plot = QRect(inner.left(), plotTop, plotWidth, std::max(bottomOf(inner) - plotTop, 2));
+
+    // The front and its depth fill the plot area; the whole box is then
+    // drawn larger about the plot area's centre.
+    const int depth = percentOf(plotWidth, DepthPercent);
+    b.front = QRect(b.plot.left(), b.plot.top() + depth, std::max(plotWidth - depth, 1),
+                    std::max(b.plot.height() - depth, 1));
+    b.zoomCentre
+        = QPointF(b.plot.left() + b.plot.width() / 2.0, b.plot.top() + b.plot.height() / 2.0);
+    const auto zoomX = [&](double x) {
+        return b.zoomCentre.x() + Zoom3D * (x - b.zoomCentre.x());
+    };
+    b.drawnDepth = qRound(depth * Zoom3D);
+
+    const int left = toPixel(zoomX(b.front.left()));
+    const int top = toPixel(b.zoomY(b.front.top()));
+    const int right = toPixel(zoomX(rightOf(b.front)));
+    const int bottom = toPixel(b.zoomY(bottomOf(b.front)));
+    const int d = b.drawnDepth;
+    ChartGeometry::Box &box = b.drawn;
+    box.plot = b.plot;
+    box.face = QRect(left, top, right - left, bottom - top);
+    box.backWall = QPolygon({QPoint(left + d, top - d), QPoint(right + d, top - d),
+                             QPoint(right + d, bottom - d), QPoint(left + d, bottom - d)});
+    box.leftWall = QPolygon({QPoint(left, top), QPoint(left + d, top - d),
+                             QPoint(left + d, bottom - d), QPoint(left, bottom)});
+    box.floor = QPolygon({QPoint(left, bottom), QPoint(left + d, bottom - d),
+                          QPoint(right + d, bottom - d), QPoint(right, bottom)});
     // One pixel further right and down than the lines, so that the region it
     // makes keeps the outlines on those lines.
-    g.outline = QPolygon({QPoint(faceLeft, faceBottom + 1), QPoint(faceLeft, faceTop),
-                          QPoint(faceLeft + d, faceTop - d), QPoint(faceRight + d + 1, faceTop - d),
-                          QPoint(faceRight + d + 1, faceBottom - d + 1),
-                          QPoint(faceRight + 1, faceBottom + 1)});
+    box.outline = QPolygon({QPoint(left, bottom + 1), QPoint(left, top), QPoint(left + d, top - d),
+                            QPoint(right + d + 1, top - d), QPoint(right + d + 1, bottom - d + 1),
+                            QPoint(right + 1, bottom + 1)});
+    return b;
+}
 
-    // Automatic X range: the first bar one bar width in from the front's
-    // left edge, the last one bar width in from its right edge.
-    const int frontWidth = g.front.width();
-    const int frontLeft = g.front.left();
-    g.automaticX = {0, 1};
-    if (count > 0) {
-        const double first = points.first().x;
-        const double last = points.last().x;
-        const int autoBar = barWidthForSlot(automaticSlot(plotWidth, count));
-        const double firstCentre = frontLeft + 1.5 * autoBar;
-        const double lastCentre = frontLeft + frontWidth - 1.5 * autoBar;
-        if (last > first && lastCentre > firstCentre) {
-            const double perUnit = (lastCentre - firstCentre) / (last - first);
-            g.automaticX = {first - (firstCentre - frontLeft) / perUnit,
-                            last + (frontLeft + frontWidth - lastCentre) / perUnit};
-        } else {
-            g.automaticX = {first - 1, first + 1};
-        }
-    }
+// Step 3: the ranges that show every bar and mark, and the ones shown.
+struct Ranges
+{
+    ValueRange automaticX;
+    ValueRange automaticY;
+    ValueRange x;
+    ValueRange y;
+};
 
-    // Automatic Y range: zero to the extreme scores, stretched so that the
-    // marks above the highest bar and below the lowest stay in the plot.
-    const int markHeight = textMetrics.height() + 2 * MarkPaddingY;
-    const int frontTop = g.front.top();
-    const int frontBottom = g.front.top() + g.front.height();
+int markHeight()
+{
+    return QFontMetrics(chartTextFont()).height() + 2 * MarkPaddingY;
+}
+
+// The first bar one bar width in from the front's left edge, the last one
+// bar width in from its right edge.
+ValueRange automaticXRange(const BoxLayout &b, const QList<BarPoint> &points)
+{
+    if (points.isEmpty())
+        return {0, 1};
+    const double first = points.first().x;
+    const double last = points.last().x;
+    const int frontLeft = b.front.left();
+    const int frontWidth = b.front.width();
+    const int bar = barWidthForSlot(automaticSlot(b.plot.width(), points.size()));
+    const double firstCentre = frontLeft + 1.5 * bar;
+    const double lastCentre = frontLeft + frontWidth - 1.5 * bar;
+    if (!(last > first && lastCentre > firstCentre))
+        return {first - 1, first + 1};
+    const double perUnit = (lastCentre - firstCentre) / (last - first);
+    return {first - (firstCentre - frontLeft) / perUnit,
+            last + (frontLeft + frontWidth - lastCentre) / perUnit};
+}
+
+// Zero to the extreme scores, stretched so that the marks above the highest
+// bar and below the lowest stay in the plot area.
+ValueRange automaticYRange(const BoxLayout &b, const QList<BarPoint> &points)
+{
     double high = 0;
     double low = 0;
     bool anyAbove = false;
@@ -269,52 +302,95 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
     if (!(high > low))
         high = low + 1;
     // Marks hang from the middle of the bar's end, halfway back.
-    const int halfBack = d / 2;
+    const int halfBack = b.drawnDepth / 2;
+    const int frontTop = b.front.top();
+    const int frontBottom = bottomOf(b.front);
     double highPixel = frontTop;
-    if (anyAbove) {
-        const int top = g.plot.top() + MarkClearance + markHeight + MarkArrowLength + halfBack;
-        highPixel = unzoomY(top);
-    }
+    if (anyAbove)
+        highPixel
+            = b.unzoomY(b.plot.top() + MarkClearance + markHeight() + MarkArrowLength + halfBack);
     double lowPixel = frontBottom;
     if (anyBelow) {
         // Above the floor's back edge, so that no mark lies across the floor.
-        const int bottom = g.plot.top() + g.plot.height() - d - MarkClearance - markHeight
-            - MarkArrowLength + halfBack;
-        lowPixel = unzoomY(bottom);
+        lowPixel = b.unzoomY(bottomOf(b.plot) - b.drawnDepth - MarkClearance - markHeight()
+                             - MarkArrowLength + halfBack);
     }
     if (lowPixel - highPixel < 1)
         highPixel = lowPixel - 1;
     const double perUnit = (lowPixel - highPixel) / (high - low);
-    g.automaticY
-        = {low - (frontBottom - lowPixel) / perUnit, high + (highPixel - frontTop) / perUnit};
+    return {low - (frontBottom - lowPixel) / perUnit, high + (highPixel - frontTop) / perUnit};
+}
 
-    g.clipped = !view.isAutomatic();
-    g.xRange = usable(view.x.value_or(g.automaticX));
-    g.yRange = usable(view.y.value_or(g.automaticY));
+Ranges computeRanges(const BoxLayout &b, const QList<BarPoint> &points, const ChartView &view)
+{
+    Ranges r;
+    r.automaticX = automaticXRange(b, points);
+    r.automaticY = automaticYRange(b, points);
+    r.x = usable(view.x.value_or(r.automaticX));
+    r.y = usable(view.y.value_or(r.automaticY));
+    return r;
+}
 
-    if (count == 0)
-        return g;
+// Step 4: a bar and a mark for each point.
+struct BarsAndMarks
+{
+    QList<ChartGeometry::Bar> bars;
+    QList<ChartGeometry::Mark> marks;
+};
 
-    // Zooming widens the slots with the X scale; panning keeps them.
-    g.slotWidth = automaticSlot(plotWidth, count);
-    const double magnification = std::min(g.automaticX.span() / g.xRange.span(), double(ZoomLimit));
+// Zooming widens the slots with the X scale; panning keeps them.
+int drawnBarWidth(const BoxLayout &b, const Ranges &r, qsizetype count)
+{
+    int slot = automaticSlot(b.plot.width(), count);
+    const double magnification = std::min(r.automaticX.span() / r.x.span(), double(ZoomLimit));
     if (std::abs(magnification - 1) > 1e-9) {
-        g.slotWidth = static_cast<int>(
-            std::floor(plotWidth * magnification / static_cast<double>(count + 1)));
+        slot = static_cast<int>(
+            std::floor(b.plot.width() * magnification / static_cast<double>(count + 1)));
     }
-    g.barWidth = barWidthForSlot(g.slotWidth);
-    g.drawnBarWidth = qRound(g.barWidth * Zoom3D);
+    return qRound(barWidthForSlot(slot) * Zoom3D);
+}
 
-    const int zeroRow = toPixel(g.yToPixel(0));
+ChartGeometry::Mark layoutMark(const BarPoint &p, const QRect &front, int depth)
+{
+    const QFontMetrics metrics(chartTextFont());
+    ChartGeometry::Mark mark;
+    mark.text = formatChartValue(p.y);
+    mark.shaped = shapedText(mark.text);
+    const int width = metrics.horizontalAdvance(mark.text) + 2 * MarkPaddingX;
+    const int height = markHeight();
+    const int halfBack = depth / 2;
+    const int anchorX = front.left() + front.width() / 2 + halfBack;
+    if (p.y >= 0) {
+        mark.anchor = QPoint(anchorX, front.top() - halfBack);
+        mark.box
+            = QRect(anchorX - width / 2, mark.anchor.y() - MarkArrowLength - height, width, height);
+        mark.line = QLine(mark.anchor, QPoint(anchorX, mark.anchor.y() - MarkArrowLength));
+    } else {
+        mark.anchor = QPoint(anchorX, bottomOf(front) - halfBack);
+        mark.box = QRect(anchorX - width / 2, mark.anchor.y() + MarkArrowLength, width, height);
+        mark.line = QLine(mark.anchor, QPoint(anchorX, mark.anchor.y() + MarkArrowLength));
+    }
+    return mark;
+}
+
+BarsAndMarks layoutBars(const BoxLayout &b, const Ranges &r, const ValueMapping &mapping,
+                        const QList<BarPoint> &points, bool clipped)
+{
+    BarsAndMarks result;
+    if (points.isEmpty())
+        return result;
+    const int width = drawnBarWidth(b, r, points.size());
+    const int d = b.drawnDepth;
+    const int zeroRow = toPixel(mapping.yToPixel(0));
     for (const BarPoint &p : points) {
-        const int left = toPixel(g.xToPixel(p.x) - g.drawnBarWidth / 2.0);
-        const int right = left + g.drawnBarWidth;
-        const int valueRow = toPixel(g.yToPixel(p.y));
+        const int left = toPixel(mapping.xToPixel(p.x) - width / 2.0);
+        const int right = left + width;
+        const int valueRow = toPixel(mapping.yToPixel(p.y));
         const int top = std::min(valueRow, zeroRow);
         const int bottom = std::max(valueRow, zeroRow);
 
         ChartGeometry::Bar bar;
-        bar.front = QRect(left, top, g.drawnBarWidth, bottom - top);
+        bar.front = QRect(left, top, width, bottom - top);
         bar.side = QPolygon({QPoint(right, top), QPoint(right + d, top - d),
                              QPoint(right + d, bottom - d), QPoint(right, bottom)});
         bar.top = QPolygon({QPoint(left, top), QPoint(left + d, top - d),
@@ -322,26 +398,44 @@ ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &uns
         bar.frontColour = p.colour;
         bar.sideColour = darker(p.colour, SideDarkening);
         bar.topColour = darker(p.colour, TopDarkening);
-        g.bars << bar;
+        result.bars << bar;
 
-        ChartGeometry::Mark mark;
-        mark.text = formatChartValue(p.y);
-        mark.shaped = shapedText(mark.text);
-        const int markWidth = textMetrics.horizontalAdvance(mark.text) + 2 * MarkPaddingX;
-        const int anchorX = left + g.drawnBarWidth / 2 + halfBack;
-        if (p.y >= 0) {
-            mark.anchor = QPoint(anchorX, top - halfBack);
-            mark.box = QRect(anchorX - markWidth / 2,
-                             mark.anchor.y() - MarkArrowLength - markHeight, markWidth, markHeight);
-            mark.line = QLine(mark.anchor, QPoint(anchorX, mark.anchor.y() - MarkArrowLength));
-        } else {
-            mark.anchor = QPoint(anchorX, bottom - halfBack);
-            mark.box = QRect(anchorX - markWidth / 2, mark.anchor.y() + MarkArrowLength, markWidth,
-                             markHeight);
-            mark.line = QLine(mark.anchor, QPoint(anchorX, mark.anchor.y() + MarkArrowLength));
-        }
-        mark.visible = !g.clipped || g.outline.containsPoint(mark.anchor, Qt::OddEvenFill);
-        g.marks << mark;
+        ChartGeometry::Mark mark = layoutMark(p, bar.front, d);
+        mark.visible = !clipped || b.drawn.outline.containsPoint(mark.anchor, Qt::OddEvenFill);
+        result.marks << mark;
     }
+    return result;
+}
+
+} // namespace
+
+ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &points,
+                                   const ChartView &view)
+{
+    Q_ASSERT(std::is_sorted(points.cbegin(), points.cend(),
+                            [](const BarPoint &a, const BarPoint &b) { return a.x < b.x; }));
+    ChartGeometry g;
+    g.panel = QRect(QPoint(0, 0), size);
+    const QRect inner = innerArea(size);
+
+    int plotRight = rightOf(inner);
+    if (!points.isEmpty()) {
+        g.legend = layoutLegend(size, inner, points);
+        // The gap is a share of the plot width it follows from.
+        const int available = g.legend->frame.left() - inner.left();
+        plotRight = inner.left() + qRound(available / (1 + LegendGapPercent / 100));
+    }
+
+    const BoxLayout box = layoutBox(inner, plotRight);
+    g.title = box.title;
+    g.box = box.drawn;
+
+    const Ranges ranges = computeRanges(box, points, view);
+    g.mapping = ValueMapping{ranges.x, ranges.y, box.front, box.zoomCentre};
+    g.clipped = !view.isAutomatic();
+
+    BarsAndMarks barsAndMarks = layoutBars(box, ranges, g.mapping, points, g.clipped);
+    g.bars = std::move(barsAndMarks.bars);
+    g.marks = std::move(barsAndMarks.marks);
     return g;
 }

@@ -99,12 +99,38 @@ struct ChartView
     friend bool operator==(const ChartView &, const ChartView &) = default;
 };
 
+// Where values are drawn: the visible ranges across the front of the 3D box,
+// which is drawn 2 % larger about the plot area's centre.
+struct ValueMapping
+{
+    ValueRange x; // x.min on the front's left edge, x.max on its right edge
+    ValueRange y; // y.min on its bottom edge, y.max on its top edge
+    QRect front; // before the 3D zoom
+    QPointF zoomCentre;
+
+    double xToPixel(double value) const;
+    double yToPixel(double value) const;
+    double pixelToX(double px) const;
+    double pixelToY(double py) const;
+};
+
 // Everything the chart draws, in integer pixels of an area whose top left
 // corner is (0, 0). Rectangles follow QPainter::drawRect(): a 1-px outline of
 // QRect(x, y, w, h) lies on columns x and x + w and rows y and y + h, and so
 // do the vertices of the polygons.
 struct ChartGeometry
 {
+    // The 3D box as drawn, 2 % larger than the plot area it stands in.
+    struct Box
+    {
+        QRect plot; // a zoom drag may start in here as well as on the box
+        QRect face; // the front face, open: the bars stand in it
+        QPolygon backWall;
+        QPolygon leftWall;
+        QPolygon floor;
+        QPolygon outline; // what the box covers; bars are clipped to it
+    };
+
     struct Bar
     {
         QRect front; // height 0 for a zero score
@@ -134,46 +160,23 @@ struct ChartGeometry
         QColor colour;
     };
 
+    struct Legend
+    {
+        QRect frame;
+        QRect shadow;
+        QList<LegendRow> rows;
+    };
+
     QRect panel;
     QRect title;
-    QRect plot; // the 3D box fits in here before the 3D zoom
-    QRect front; // front face of the 3D box before the 3D zoom
-    int depth = 0; // before the 3D zoom
-
-    // The 3D box as drawn, after the 3D zoom.
-    QRect frontFace;
-    int drawnDepth = 0;
-    QPolygon backWall;
-    QPolygon leftWall;
-    QPolygon floor;
-    QPolygon outline; // what the box covers; bars are clipped to it
-
-    int slotWidth = 0;
-    int barWidth = 0; // before the 3D zoom
-    int drawnBarWidth = 0; // after it
+    Box box;
+    std::optional<Legend> legend; // none while there are no bars
     QList<Bar> bars;
     QList<Mark> marks;
-
-    bool hasLegend = false;
-    QRect legend;
-    QRect legendShadow;
-    int legendRowHeight = 0;
-    QList<LegendRow> legendRows;
-
-    ValueRange xRange; // the visible ranges, front edge to front edge
-    ValueRange yRange;
-    ValueRange automaticX; // what ChartView{} shows
-    ValueRange automaticY;
-    bool clipped = false; // zoomed or panned
-
-    // Value to drawn pixel coordinate and back (through the 3D zoom).
-    double xToPixel(double x) const;
-    double yToPixel(double y) const;
-    double pixelToX(double px) const;
-    double pixelToY(double py) const;
-
-    QPointF zoomCentre;
+    ValueMapping mapping;
+    bool clipped = false; // zoomed or panned: bars may reach beyond the box
 };
 
+// points in ascending X, as a BarSeries keeps them.
 ChartGeometry computeChartGeometry(const QSize &size, const QList<BarPoint> &points,
                                    const ChartView &view = {});

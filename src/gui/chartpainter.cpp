@@ -47,21 +47,21 @@ void drawWalls(QPainter &painter, const ChartGeometry &g)
 {
     painter.setPen(outlinePen());
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolygon(g.backWall);
+    painter.drawPolygon(g.box.backWall);
     painter.setBrush(QColor(LeftWallColour));
-    painter.drawPolygon(g.leftWall);
+    painter.drawPolygon(g.box.leftWall);
     painter.setBrush(QColor(FloorColour));
-    painter.drawPolygon(g.floor);
+    painter.drawPolygon(g.box.floor);
 }
 
 void drawBars(QPainter &painter, const ChartGeometry &g)
 {
     painter.save();
     if (g.clipped) {
-        QPainterPath box;
-        box.addPolygon(QPolygonF(g.outline));
-        box.closeSubpath();
-        painter.setClipPath(box);
+        QPainterPath clip;
+        clip.addPolygon(QPolygonF(g.box.outline));
+        clip.closeSubpath();
+        painter.setClipPath(clip);
     }
     painter.setPen(outlinePen());
     // Left to right: each bar's front hides the side of the one before.
@@ -108,16 +108,17 @@ void drawTitle(QPainter &painter, const ChartGeometry &g)
 
 void drawLegend(QPainter &painter, const ChartGeometry &g)
 {
-    if (!g.hasLegend)
+    if (!g.legend)
         return;
+    const ChartGeometry::Legend &legend = *g.legend;
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(LegendShadowColour));
-    painter.drawRect(g.legendShadow.adjusted(0, 0, 1, 1));
+    painter.drawRect(legend.shadow.adjusted(0, 0, 1, 1));
     painter.setPen(outlinePen());
     painter.setBrush(QColor(LegendColour));
-    painter.drawRect(g.legend);
+    painter.drawRect(legend.frame);
     painter.setFont(chartTextFont());
-    for (const ChartGeometry::LegendRow &row : g.legendRows) {
+    for (const ChartGeometry::LegendRow &row : legend.rows) {
         painter.setPen(outlinePen());
         painter.setBrush(row.colour);
         painter.drawRect(row.square);

@@ -1,7 +1,6 @@
 #include "tform2.h"
 
 #include "barchart.h"
-#include "barseries.h"
 #include "categories.h"
 #include "categorypoints.h"
 #include "formcontrols.h"
@@ -66,7 +65,6 @@ TForm2::TForm2(QWidget *parent)
     setPalette(palette);
 
     Chart1 = place(new BarChart(canvas()), "Chart1", Chart1Rect);
-    Series1 = Chart1->Series1();
     Button1 = button(canvas(), "Button1", Button1Rect, u"Результат"_s);
     Memo1 = memo(canvas(), "Memo1", Memo1Rect, congratulationText());
     Button2 = button(canvas(), "Button2", Button2Rect, u"Exit"_s);
@@ -101,7 +99,7 @@ void TForm2::Show(const AnswerTable &answers)
     // Each pass shows its own results, from the ratings as they stood at
     // its completion.
     m_answers = answers;
-    Series1->Clear();
+    Chart1->clear();
     Button1->setEnabled(true);
     Button1->setFocus();
 
@@ -122,8 +120,7 @@ void TForm2::Button1Click()
     if (Button1->hasFocus())
         setFocus();
     Button1->setEnabled(false);
-    for (const BarPoint &point : categoryPoints(m_answers))
-        Series1->AddXY(point.x, point.y, point.label, point.colour);
+    Chart1->setPoints(categoryPoints(m_answers));
 }
 
 void TForm2::Button2Click()

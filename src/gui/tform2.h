@@ -5,7 +5,6 @@
 #include "questionnaire.h"
 
 class BarChart;
-class BarSeries;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -34,7 +33,6 @@ private:
     PagePrinter m_printer;
 
     BarChart *Chart1 = nullptr;
-    BarSeries *Series1 = nullptr;
     QPushButton *Button1 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *Button2 = nullptr;
