@@ -27,9 +27,10 @@ set(CPACK_STRIP_FILES ON)
 
 # What the program needs at run time besides the libraries it links: the faces
 # its layouts are measured in (Liberation Sans for the sans serif and Arial,
-# URW Bookman for the memo's Bookman Old Style), and libcups, which it loads
-# when it prints. The xcb platform plugin comes with libqt6gui6.
-set(proftest_depends "fonts-liberation, fonts-urw-base35")
+# URW Bookman for the memo's Bookman Old Style), Qt's own texts in Russian,
+# which it loads at start-up, and libcups, which it loads when it prints. The
+# xcb platform plugin comes with libqt6gui6.
+set(proftest_depends "fonts-liberation, fonts-urw-base35, qt6-translations-l10n")
 if(PROFTEST_USE_CUPS)
     string(APPEND proftest_depends ", libcups2 (>= 2.2)")
 endif()

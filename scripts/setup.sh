@@ -10,7 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 
-packages=(cmake g++ ninja-build qt6-base-dev libcups2-dev fonts-liberation fonts-urw-base35)
+# qt6-translations-l10n: Qt's own texts in Russian, which the program loads.
+packages=(cmake g++ ninja-build qt6-base-dev libcups2-dev fonts-liberation fonts-urw-base35
+          qt6-translations-l10n)
 options=()
 if [[ "${1:-}" == "--tests" ]]; then
     # Debian's qt6-charts-dev lacks its dependency on the Qt OpenGL files

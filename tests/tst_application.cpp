@@ -1,10 +1,14 @@
 #include "proftestapplication.h"
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +43,7 @@ class TestApplication : public QObject
 
 private slots:
     void title();
+    void qtTextsAreRussian();
     void errorsAreShownAndTheProgramGoesOn_data();
     void errorsAreShownAndTheProgramGoesOn();
 };
@@ -48,6 +53,29 @@ void TestApplication::title()
     // The title comes from the executable's name, tst_application.
     QCOMPARE(QApplication::applicationName(), u"tst_application"_s);
     QVERIFY(QGuiApplication::applicationDisplayName() == QApplication::applicationName());
+}
+
+void TestApplication::qtTextsAreRussian()
+{
+    // The user's locale is English here (see main): Qt's texts are Russian
+    // all the same.
+    const QRegularExpression cyrillic(u"[А-Яа-яЁё]"_s);
+    QPlainTextEdit memo(u"текст"_s);
+    memo.selectAll();
+    std::unique_ptr<QMenu> menu(memo.createStandardContextMenu());
+    int actions = 0;
+    for (const QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++actions;
+        QVERIFY2(action->text().contains(cyrillic), qPrintable(action->text()));
+    }
+    QCOMPARE(actions, 7); // Undo, Redo, Cut, Copy, Paste, Delete, Select All
+
+    QMessageBox box(QMessageBox::Question, QString(), QString(),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    for (QAbstractButton *button : box.buttons())
+        QVERIFY2(button->text().contains(cyrillic), qPrintable(button->text()));
 }
 
 void TestApplication::errorsAreShownAndTheProgramGoesOn_data()
@@ -93,6 +121,8 @@ void TestApplication::errorsAreShownAndTheProgramGoesOn()
 
 int main(int argc, char *argv[])
 {
+    qputenv("LC_ALL", "en_US.UTF-8");
+    qputenv("LANGUAGE", "en");
     ProftestApplication app(argc, argv);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);

@@ -4,7 +4,9 @@
 #include "errormessage.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <exception>
 
@@ -25,6 +27,12 @@ ProftestApplication::ProftestApplication(int &argc, char **argv)
     setApplicationName(applicationTitle(applicationFilePath()));
     setWindowIcon(QIcon(u":/proftest.png"_s));
     setDesktopFileName(u"ru.solmarta.proftest"_s);
+
+    // Qt's own texts (the memo's context menu, the standard buttons of its
+    // dialogs) in Russian like the rest of the program, whatever the locale.
+    auto *qtTexts = new QTranslator(this);
+    if (qtTexts->load(u"qtbase_ru"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
 }
 
 bool ProftestApplication::notify(QObject *receiver, QEvent *event)

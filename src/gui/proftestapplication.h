@@ -2,8 +2,9 @@
 
 #include <QApplication>
 
-// The application object: sets the program's title and icon, and
-// reports an error that escapes a handler instead of ending the program.
+// The application object: sets the program's title, its icon and Qt's own
+// texts in Russian, and reports an error that escapes a handler instead of
+// ending the program.
 class ProftestApplication : public QApplication
 {
     Q_OBJECT
