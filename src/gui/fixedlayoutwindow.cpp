@@ -1,5 +1,6 @@
 #include "fixedlayoutwindow.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -67,4 +68,13 @@ void FixedLayoutWindow::scrollWhereTooSmall(QSize clientSize)
     // Moving the canvas takes the focus from its controls; it goes back.
     if (focused)
         focused->setFocus();
+
+    // The scroll area brings a control into sight when Tab reaches it; the
+    // focus can also come from the program (at start, say) or a mnemonic.
+    connect(qApp, &QApplication::focusChanged, m_scrollArea, [this](QWidget *, QWidget *now) {
+        if (now && m_canvas->isAncestorOf(now))
+            m_scrollArea->ensureWidgetVisible(now, 0, 0);
+    });
+    if (focused && m_canvas->isAncestorOf(focused))
+        m_scrollArea->ensureWidgetVisible(focused, 0, 0);
 }
