@@ -91,7 +91,10 @@ void TestTForm1::window()
 {
     QCOMPARE(form1->windowTitle(),
              u"Психологический тест - Тэмвар&Дорфеш  ГЭР \"Солмарта\". 19/04/01"_s);
-    QCOMPARE(form1->size(), QSize(581, 329));
+    // The outer window is 589 x 356 at 326, 139; its frame is the one the
+    // results window is designed with (825 x 740 outside, 817 x 713 inside).
+    QCOMPARE(form1->frameGeometry().topLeft(), QPoint(326, 139));
+    QCOMPARE(form1->size(), QSize(589, 356) - (QSize(825, 740) - QSize(817, 713)));
     QCOMPARE(form1->palette().color(QPalette::Window), QColor(0x00, 0x80, 0x80));
     QVERIFY(form1->isVisible());
     QVERIFY(!form2->isVisible());
