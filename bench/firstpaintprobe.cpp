@@ -39,29 +39,44 @@ qint64 peakResidentKb()
 
 FirstPaintProbe::FirstPaintProbe(QWidget *window)
     : QObject(window)
+    , m_window(window)
 {
-    window->installEventFilter(this);
+    // The children paint themselves: watch every paint in the program and
+    // keep those of this window.
+    QCoreApplication::instance()->installEventFilter(this);
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(QuietMs);
+    connect(&m_quiet, &QTimer::timeout, this, &FirstPaintProbe::report);
 }
 
 bool FirstPaintProbe::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && !m_seen) {
-        m_seen = true;
-        // The filter runs before the window paints and before the frame is
-        // flushed to the screen; a queued call runs once both are done.
-        QMetaObject::invokeMethod(this, &FirstPaintProbe::report, Qt::QueuedConnection);
+    if (event->type() == QEvent::Paint && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == m_window && !m_endPending) {
+        // The filter runs before the paint, and the frame is flushed to the
+        // screen after all the widgets have painted; a queued call runs once
+        // that is done.
+        m_endPending = true;
+        QMetaObject::invokeMethod(this, &FirstPaintProbe::paintDone, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
 
+void FirstPaintProbe::paintDone()
+{
+    m_lastPaintEndNs = monotonicNs();
+    // Read now: the quiet wait must not count towards the peak.
+    m_peakKb = peakResidentKb();
+    m_endPending = false;
+    m_quiet.start();
+}
+
 void FirstPaintProbe::report()
 {
-    const qint64 now = monotonicNs();
     bool known = false;
     const qint64 launched = qgetenv("BENCH_LAUNCHED_AT_NS").toLongLong(&known);
-    const double ms = known ? double(now - launched) / 1e6 : -1;
-    std::printf("first_paint_ms=%.3f peak_rss_kb=%lld\n", ms,
-                static_cast<long long>(peakResidentKb()));
+    const double ms = known ? double(m_lastPaintEndNs - launched) / 1e6 : -1;
+    std::printf("first_paint_ms=%.3f peak_rss_kb=%lld\n", ms, static_cast<long long>(m_peakKb));
     std::fflush(stdout);
     QCoreApplication::quit();
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and prints their tables (Markdown) with the machine.
 
-Start-up: bench_floor (a bare Qt Widgets window) and bench_startup (the
-program's own start-up) run alternately, each reporting the time from the
-moment this script started it until its window's first frame, and its peak
+Start-up: bench_floor (a bare Qt Widgets window), bench_stock (a window of
+stock widgets with the questionnaire window's content) and bench_startup (the
+program's own start-up) run in turn, each reporting the time from the moment
+this script started it until its window's first complete frame, and its peak
 resident memory up to then. Under Xvfb a window manager runs, as on a desktop.
 """
 
@@ -112,9 +113,12 @@ def launch(program, env):
     return float(fields["first_paint_ms"]), int(fields["peak_rss_kb"])
 
 
+STARTUP_PROGRAMS = {"bare": "bench_floor", "stock": "bench_stock", "proftest": "bench_startup"}
+
+
 def startup(bin_dir, runs, platforms, base_env, display):
-    programs = {"floor": os.path.join(bin_dir, "bench_floor"),
-                "proftest": os.path.join(bin_dir, "bench_startup")}
+    programs = {key: os.path.join(bin_dir, name) for key, name in STARTUP_PROGRAMS.items()}
+    keys = list(programs)
     rows = []
     for name in platforms:
         env = dict(base_env)
@@ -131,25 +135,27 @@ def startup(bin_dir, runs, platforms, base_env, display):
         times = {key: [] for key in programs}
         memory = {key: [] for key in programs}
         for run in range(runs):
-            # Alternating, and swapping who goes first, so that neither
-            # profits from the other's warm caches more than it pays back.
-            order = list(programs) if run % 2 == 0 else list(reversed(programs))
-            for key in order:
+            # In turn, each program going first as often as the others, so
+            # that none profits from another's warm caches more than it
+            # pays back.
+            shift = run % len(keys)
+            for key in keys[shift:] + keys[:shift]:
                 ms, kb = launch(programs[key], env)
                 times[key].append(ms)
                 memory[key].append(kb)
         rows.append((label, {key: statistics.median(values) for key, values in times.items()},
-                     {key: statistics.median(values) for key, values in memory.items()}))
+                     {key: statistics.median(values) / 1024 for key, values in memory.items()}))
 
-    print(f"Start-up to the first frame, median of {runs} runs each, alternating\n")
-    print("| platform | floor, ms | proftest, ms | time ratio "
-          "| floor, MB | proftest, MB | memory ratio |")
-    print("|---|--:|--:|--:|--:|--:|--:|")
-    for label, ms, kb in rows:
-        print(f"| {label} | {ms['floor']:.1f} | {ms['proftest']:.1f} "
-              f"| {ms['proftest'] / ms['floor']:.2f} "
-              f"| {kb['floor'] / 1024:.1f} | {kb['proftest'] / 1024:.1f} "
-              f"| {kb['proftest'] / kb['floor']:.2f} |")
+    print(f"Start-up to the first complete frame, median of {runs} runs each, in turn\n")
+    print("| platform | | bare window | stock widgets | proftest "
+          "| proftest / stock | proftest / bare |")
+    print("|---|---|--:|--:|--:|--:|--:|")
+    for label, ms, mb in rows:
+        for unit, values, digits in (("ms", ms, 1), ("MB", mb, 1)):
+            print(f"| {label} | {unit} | {values['bare']:.{digits}f} "
+                  f"| {values['stock']:.{digits}f} | {values['proftest']:.{digits}f} "
+                  f"| {values['proftest'] / values['stock']:.2f} "
+                  f"| {values['proftest'] / values['bare']:.2f} |")
     print()
 
 
@@ -163,7 +169,7 @@ def run_table(command, env):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", required=True, help="folder of the bench_* executables")
-    parser.add_argument("--runs", type=int, default=30, help="start-up runs of each program")
+    parser.add_argument("--runs", type=int, default=21, help="start-up runs of each program")
     parser.add_argument("--platforms", default="offscreen,xcb",
                         help="comma-separated Qt platforms for the start-up runs")
     parser.add_argument("--chart-iterations", type=int, default=300)

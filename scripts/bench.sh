@@ -20,7 +20,7 @@ elif ! grep -q '^PROFTEST_BUILD_BENCHMARKS:BOOL=ON$' build/CMakeCache.txt; then
     cmake -B build -DPROFTEST_BUILD_BENCHMARKS=ON
 fi
 # Only the benchmarks and what they link: the test suite need not be built.
-cmake --build build --target bench_floor bench_startup bench_chart bench_pass
+cmake --build build --target bench_floor bench_stock bench_startup bench_chart bench_pass
 
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' build/CMakeCache.txt)
 echo "Build type: ${build_type:-none}"
