@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -28,6 +29,7 @@ private slots:
     void cleanup();
 
     void window();
+    void emblemShowsTheWholePictureInItsBox();
     void controls_data();
     void controls();
     void tabOrder();
@@ -99,10 +101,19 @@ void TestTForm1::window()
     QVERIFY(form1->isVisible());
     QVERIFY(!form2->isVisible());
 
-    auto *emblem = control<QLabel>(*form1, "Image1");
-    QCOMPARE(emblem->pixmap().size(), QSize(289, 283));
-    QVERIFY(emblem->hasScaledContents());
     QVERIFY(!QApplication::windowIcon().isNull());
+}
+
+void TestTForm1::emblemShowsTheWholePictureInItsBox()
+{
+    // The whole picture, stretched to the box, whichever size of it the
+    // window loads.
+    auto *emblem = control<QLabel>(*form1, "Image1");
+    const QImage expected
+        = QImage(u":/emblem.png"_s)
+              .convertToFormat(QImage::Format_RGB32)
+              .scaled(emblem->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(emblem->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
 }
 
 void TestTForm1::controls_data()

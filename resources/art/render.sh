@@ -1,7 +1,7 @@
 #!/bin/sh
 # Regenerates the bitmap artwork in resources/ from the SVG sources in this folder.
 # Needs Debian packages: librsvg2-bin (rsvg-convert), imagemagick (/usr/bin/convert),
-# pngquant and icoutils (icotool).
+# pngquant, icoutils (icotool), and g++ with qt6-base-dev for scaleemblem.cpp.
 #   apt-get install -y --no-install-recommends librsvg2-bin imagemagick pngquant icoutils
 set -eu
 
@@ -15,6 +15,11 @@ trap 'rm -rf "$TMP"' EXIT
 rsvg-convert -w 289 -h 283 "$ART/emblem.svg" -o "$TMP/emblem.png"
 "$CONVERT" "$TMP/emblem.png" -background '#008080' -alpha remove -alpha off \
     -strip -define png:color-type=2 -define png:bit-depth=8 "PNG24:$RES/emblem.png"
+# ... and at the sizes the questionnaire window shows it at scales 1 and 2,
+# scaled from that picture as Qt scales it into the window's label.
+g++ -std=c++20 -fPIC "$ART/scaleemblem.cpp" $(pkg-config --cflags --libs Qt6Gui) -o "$TMP/scaleemblem"
+"$TMP/scaleemblem" "$RES/emblem.png" 97 97 "$RES/emblem-97.png"
+"$TMP/scaleemblem" "$RES/emblem.png" 194 194 "$RES/emblem-194.png"
 
 # Full-colour icons from the scalable master.
 for s in 48 64 128 256; do

@@ -49,6 +49,24 @@ constexpr int RatingMax = 10;
 constexpr int RatingStart = 5;
 constexpr int RatingPageStep = 2;
 
+// The emblem comes ready at the size the window shows it at scales 1 and 2,
+// made from the full picture as the label would scale it, so that start-up
+// neither decodes the large picture nor scales it; other scales take the
+// full picture.
+QPixmap emblem(qreal devicePixelRatio)
+{
+    QString ready;
+    if (devicePixelRatio == 1)
+        ready = u":/emblem-97.png"_s;
+    else if (devicePixelRatio == 2)
+        ready = u":/emblem-194.png"_s;
+    else
+        return QPixmap(u":/emblem.png"_s);
+    QPixmap picture(ready);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
 QLabel *scaleLabel(QWidget *parent, const char *name, const QRect &rect, const QString &text)
 {
     auto *label = place(new QLabel(text, parent), name, rect);
@@ -86,8 +104,9 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     showInMemo(Instructions.toString());
 
     Image1 = place(new QLabel(canvas()), "Image1", Image1Rect);
-    Image1->setPixmap(QPixmap(u":/emblem.png"_s));
-    Image1->setScaledContents(true);
+    Image1->setPixmap(emblem(devicePixelRatioF()));
+    // Only the full picture needs scaling; the others come at the label's size.
+    Image1->setScaledContents(Image1->pixmap().deviceIndependentSize() != Image1Rect.size());
 
     TrackBar2 = place(new QSlider(Qt::Horizontal, canvas()), "TrackBar2", TrackBar2Rect);
     TrackBar2->setRange(RatingMin, RatingMax);
