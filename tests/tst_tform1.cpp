@@ -109,10 +109,12 @@ void TestTForm1::emblemShowsTheWholePictureInItsBox()
     // The whole picture, stretched to the box, whichever size of it the
     // window loads.
     auto *emblem = control<QLabel>(*form1, "Image1");
-    const QImage expected
+    const qreal ratio = emblem->devicePixelRatioF();
+    QImage expected
         = QImage(u":/emblem.png"_s)
               .convertToFormat(QImage::Format_RGB32)
-              .scaled(emblem->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+              .scaled(emblem->size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    expected.setDevicePixelRatio(ratio);
     QCOMPARE(emblem->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
 }
 
