@@ -145,8 +145,8 @@ void printRow(const char *step, const Samples &samples, const char *floorName = 
 
 int main(int argc, char *argv[])
 {
-    // The program's own application object: its font substitution decides
-    // which faces the memo lays out in.
+    // The program's own application object, so that the pass runs with what
+    // it sets up at start-up (the translation among it).
     ProftestApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Times whole passes through the questionnaire."_s);

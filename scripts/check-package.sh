@@ -15,11 +15,12 @@ build=$(cd "$build" && pwd)
 
 app_id=ru.solmarta.proftest
 icon_sizes=(32 48 64 128 256)
-# The packages Depends must name: the fonts the layouts are measured in, the
-# C and C++ run-time libraries, and (found below) the packages that hold each
-# library the packaged program loads and the Qt platform plugin.
+# The packages Depends must name: the fonts the layouts are measured in, Qt's
+# Russian translation (loaded at start-up), the C and C++ run-time libraries,
+# and (found below) the packages that hold each library the packaged program
+# loads and the Qt platform plugin.
 # libcups2 is loaded when printing, not linked.
-wanted=(fonts-liberation fonts-urw-base35 libcups2 libc6 libstdc++6)
+wanted=(fonts-liberation fonts-urw-base35 qt6-translations-l10n libcups2 libc6 libstdc++6)
 
 for tool in cpack dpkg-deb dpkg-shlibdeps readelf desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || { echo "$tool is missing; see the packages this script needs" >&2; exit 1; }
