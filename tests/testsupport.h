@@ -35,22 +35,25 @@ template<typename Widget = QWidget> Widget *control(QWidget &window, const char 
 
 // Does what opens a modal message box (a press of Printout, say), answers
 // the box with Enter as a user would and returns its text; empty if no box
-// came up. The box is modal, so open() returns only once it is closed.
+// came up within a few seconds. A print job's box comes after the press,
+// once the job has ended.
 template<typename Open> QString answerMessageBox(Open &&open)
 {
+    constexpr int BoxTimeoutMs = 5000;
     QString shown;
-    // Runs in the box's own event loop; stopped with the timer if no box
-    // came up.
+    // Runs in the box's own event loop.
     QTimer answer;
-    answer.setSingleShot(true);
+    answer.setInterval(1);
     QObject::connect(&answer, &QTimer::timeout, [&shown] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             shown = box->text();
             QTest::keyClick(box, Qt::Key_Return);
         }
     });
-    answer.start(0);
+    answer.start();
     open();
+    if (!QTest::qWaitFor([&shown] { return !shown.isEmpty(); }, BoxTimeoutMs))
+        return {};
     return shown;
 }
 

@@ -1,5 +1,6 @@
 // Printing against a real print server: a private CUPS scheduler with
-// cups-pdf queues, whose PDF output is rasterised and checked by pixels.
+// cups-pdf queues, whose PDF output is rasterised and checked by pixels, and
+// a gate in front of it that makes it slow or silent.
 
 #include "categories.h"
 #include "chartgeometry.h"
@@ -7,10 +8,12 @@
 #include "privatecupsd.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
+#include "servergate.h"
 #include "tform2.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
@@ -20,12 +23,18 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cups/cups.h>
 
-#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +55,6 @@ constexpr int EdgeSlack = 2;
 
 const QString Queue = u"Results"_s;
 const QString OtherQueue = u"Other"_s;
-const QString NoDefaultMessage = u"There is no default printer currently selected."_s;
 const QString RefusalFirstLine = u"The printer did not accept the print job"_s;
 
 // Category k scores 10 + k: every score different, the ranking reversed.
@@ -135,42 +143,44 @@ QString colourName(QRgb pixel)
 
 struct BoxReading
 {
-    bool shown = false;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
-// Presses the button as a user would and reads, then closes, the error box
-// that the press may bring up.
-BoxReading pressAndReadBox(QAbstractButton *button)
+// Reads, then closes, every error box that comes up while it exists.
+class BoxWatcher
 {
-    BoxReading reading;
-    QTimer watcher;
-    watcher.setInterval(BoxPollMs);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        watcher.stop();
-        reading = {true, box->text(), box->icon()};
-        box->button(QMessageBox::Ok)->click();
-    });
-    watcher.start();
-    QTest::mouseClick(button, Qt::LeftButton);
-    watcher.stop();
-    return reading;
-}
-
-// Prints straight through CupsPrinter; returns its error message, if any.
-QString printDirectly(CupsPrinter &printer, const QString &title,
-                      const CupsPrinter::PageDrawer &drawPage)
-{
-    try {
-        printer.print(title, drawPage);
-    } catch (const std::runtime_error &error) {
-        return QString::fromUtf8(error.what());
+public:
+    BoxWatcher()
+    {
+        m_timer.setInterval(BoxPollMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            m_boxes.append({box->text(), box->icon()});
+            box->button(QMessageBox::Ok)->click();
+        });
+        m_timer.start();
     }
-    return {};
+
+    const QList<BoxReading> &boxes() const { return m_boxes; }
+    QString texts() const
+    {
+        QStringList texts;
+        for (const BoxReading &box : m_boxes)
+            texts.append(box.text);
+        return texts.join(u" | "_s);
+    }
+
+private:
+    QTimer m_timer;
+    QList<BoxReading> m_boxes;
+};
+
+CupsPrinter *printerOf(TForm2 &form)
+{
+    return form.findChild<CupsPrinter *>();
 }
 
 QPushButton *printoutButton(TForm2 &form)
@@ -178,12 +188,98 @@ QPushButton *printoutButton(TForm2 &form)
     return form.findChild<QPushButton *>(u"Button3"_s);
 }
 
+bool showsBusyCursor(const QWidget &window)
+{
+    return window.cursor().shape() == Qt::BusyCursor;
+}
+
+// The job's end: the printer is free, and the window has taken the outcome.
+bool jobEnded(TForm2 &form)
+{
+    return !printerOf(form)->isPrinting() && !showsBusyCursor(form);
+}
+
+// Presses Printout as a user would, waits for the job's end and returns the
+// error boxes it brought up.
+QList<BoxReading> pressPrintout(TForm2 &form)
+{
+    BoxWatcher watcher;
+    QTest::mouseClick(printoutButton(form), Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return jobEnded(form); }, JobTimeoutMs))
+        QTest::qFail("the print job did not end", __FILE__, __LINE__);
+    return watcher.boxes();
+}
+
+// Prints straight through CupsPrinter and waits for the outcome.
+PrintOutcome printDirectly(CupsPrinter &printer, const QString &title, const PageDrawer &drawPage)
+{
+    const QFuture<PrintOutcome> future = printer.print(title, drawPage);
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, JobTimeoutMs)) {
+        QTest::qFail("the print job did not end", __FILE__, __LINE__);
+        return PrintOutcome::failed(u"no outcome"_s);
+    }
+    return future.result();
+}
+
+void fillInnerSquare(QPainter &painter, const QRectF &page)
+{
+    painter.fillRect(page.adjusted(UnitsPerInch, UnitsPerInch, -UnitsPerInch, -UnitsPerInch),
+                     Qt::black);
+}
+
+// A socket file that nobody listens on, as a scheduler that died leaves it.
+QString staleSocket(const QString &path)
+{
+    QFile::remove(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    qstrncpy(address.sun_path, name.constData(), sizeof(address.sun_path));
+    const bool bound
+        = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound ? path : QString();
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 #define REQUIRE_OK(expression)                                                                     \
     do {                                                                                           \
         const QString error_ = (expression);                                                       \
         QVERIFY2(error_.isEmpty(), qPrintable(error_));                                            \
+    } while (false)
+
+#define REQUIRE_ACCEPTED(expression)                                                               \
+    do {                                                                                           \
+        const PrintOutcome outcome_ = (expression);                                                \
+        QVERIFY2(outcome_.status == PrintOutcome::Status::Accepted && outcome_.message.isEmpty(),  \
+                 qPrintable(outcome_.message));                                                    \
+    } while (false)
+
+#define REQUIRE_NO_BOX(boxes)                                                                      \
+    do {                                                                                           \
+        const QList<BoxReading> boxes_ = (boxes);                                                  \
+        QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.value(0).text));                              \
     } while (false)
 
 class TstPrinting : public QObject
@@ -198,24 +294,37 @@ private slots:
 
     void printoutPrintsTheResults_data();
     void printoutPrintsTheResults();
-    void pageFollowsTheQueuesPaper_data();
-    void pageFollowsTheQueuesPaper();
+    void pageFollowsThePaper_data();
+    void pageFollowsThePaper();
     void printersAreLookedUpOnlyOnPrintout();
     void noDefaultPrinter_data();
     void noDefaultPrinter();
+    void namedQueueIsMissing_data();
+    void namedQueueIsMissing();
     void refusedJobIsReportedWithTheReason();
-    void secondPrintWhileSendingIsRefused();
+    void stoppedQueueIsReported();
+    void oneJobWhileTheServerIsSlow_data();
+    void oneJobWhileTheServerIsSlow();
+    void secondPrintWhileDrawingIsRefused();
+    void silentServerIsReportedInTime();
+    void closingWithAJobUnderWayEndsPromptly();
+    void unreachableSchedulerIsReported_data();
     void unreachableSchedulerIsReported();
 
 private:
     QString addQueue(const QString &name, const QStringList &options = {});
     void pointAtPrivateScheduler();
+    void pointAt(const QString &socket);
+    // A ~/.cups/lpoptions of the test's own.
+    void writeLpoptions(const QString &text);
     // Waits until the queue has finished expectedJobs jobs, all completed, and
     // returns the only page of the newest one's PDF.
     QImage waitForPage(const QString &queue, int expectedJobs = 1);
     void checkNothingQueued(const QString &queue);
 
     PrivateCupsd m_cupsd;
+    QTemporaryDir m_home;
+    QByteArray m_realHome;
     QStringList m_queues;
     int m_rasterised = 0;
 };
@@ -225,8 +334,12 @@ void TstPrinting::initTestCase()
     const QString missing = PrivateCupsd::missingRequirement();
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"Printing is tested against a private CUPS scheduler, but "_s + missing));
+    // The user's own lpoptions stay out of the test.
+    m_realHome = qgetenv("HOME");
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
     // Before the first libcups call, which reads them once: the machine's own
-    // scheduler, client.conf and lpoptions stay out of the test.
+    // scheduler and client.conf stay out of the test.
     pointAtPrivateScheduler();
     REQUIRE_OK(m_cupsd.start());
 }
@@ -234,6 +347,8 @@ void TstPrinting::initTestCase()
 void TstPrinting::cleanupTestCase()
 {
     m_cupsd.stop();
+    if (!m_realHome.isNull())
+        qputenv("HOME", m_realHome);
 }
 
 void TstPrinting::init()
@@ -244,6 +359,7 @@ void TstPrinting::init()
 void TstPrinting::cleanup()
 {
     pointAtPrivateScheduler();
+    QFile::remove(m_home.filePath(u".cups/lpoptions"_s));
     for (const QString &queue : std::as_const(m_queues)) {
         m_cupsd.removeQueue(queue);
         QDir(m_cupsd.outputFolder(queue)).removeRecursively();
@@ -253,12 +369,26 @@ void TstPrinting::cleanup()
 
 void TstPrinting::pointAtPrivateScheduler()
 {
-    qputenv("CUPS_SERVER", QFile::encodeName(m_cupsd.socketPath()));
+    pointAt(m_cupsd.socketPath());
+}
+
+void TstPrinting::pointAt(const QString &socket)
+{
+    // The program's libcups calls read these on each job; the fixture's own
+    // calls on this thread need telling.
+    qputenv("CUPS_SERVER", QFile::encodeName(socket));
     qputenv("CUPS_SERVERROOT", QFile::encodeName(m_cupsd.serverRoot()));
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
-    // libcups keeps the server it found first; this makes it look again.
     cupsSetServer(nullptr);
+}
+
+void TstPrinting::writeLpoptions(const QString &text)
+{
+    QVERIFY(QDir(m_home.path()).mkpath(u".cups"_s));
+    QFile file(m_home.filePath(u".cups/lpoptions"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write(text.toUtf8() + '\n') > 0);
 }
 
 QString TstPrinting::addQueue(const QString &name, const QStringList &options)
@@ -335,8 +465,7 @@ void TstPrinting::printoutPrintsTheResults()
     const AnswerTable answers = risingScores();
     TForm2 form;
     form.Show(answers);
-    const BoxReading box = pressAndReadBox(printoutButton(form));
-    QVERIFY2(!box.shown, qPrintable(box.text));
+    REQUIRE_NO_BOX(pressPrintout(form));
 
     const QImage image = waitForPage(Queue);
     if (QTest::currentTestFailed())
@@ -381,33 +510,45 @@ void TstPrinting::printoutPrintsTheResults()
              0);
 }
 
-void TstPrinting::pageFollowsTheQueuesPaper_data()
+void TstPrinting::pageFollowsThePaper_data()
 {
-    QTest::addColumn<QString>("pageSize");
+    QTest::addColumn<QString>("queuePaper");
+    QTest::addColumn<QString>("userMedia");
     QTest::addColumn<QPageSize::PageSizeId>("paper");
-    QTest::newRow("A4") << u"A4"_s << QPageSize::A4;
-    QTest::newRow("Letter") << u"Letter"_s << QPageSize::Letter;
-    QTest::newRow("A5") << u"A5"_s << QPageSize::A5;
+    QTest::newRow("an A4 queue") << u"A4"_s << QString() << QPageSize::A4;
+    QTest::newRow("a Letter queue") << u"Letter"_s << QString() << QPageSize::Letter;
+    QTest::newRow("an A5 queue") << u"A5"_s << QString() << QPageSize::A5;
+    QTest::newRow("the user's A5 on an A4 queue") << u"A4"_s << u"A5"_s << QPageSize::A5;
+    QTest::newRow("the user's Letter, by its PWG name, on an A4 queue")
+        << u"A4"_s << u"na_letter_8.5x11in"_s << QPageSize::Letter;
+    QTest::newRow("a 1 mm square of the user's falls back to the queue's A4")
+        << u"A4"_s << u"Custom.1x1mm"_s << QPageSize::A4;
+    QTest::newRow("a 1 mm square of the user's falls back to the queue's Letter")
+        << u"Letter"_s << u"Custom.1x1mm"_s << QPageSize::Letter;
 }
 
-void TstPrinting::pageFollowsTheQueuesPaper()
+void TstPrinting::pageFollowsThePaper()
 {
-    QFETCH(QString, pageSize);
+    QFETCH(QString, queuePaper);
+    QFETCH(QString, userMedia);
     QFETCH(QPageSize::PageSizeId, paper);
-    REQUIRE_OK(addQueue(Queue, {u"-o"_s, u"PageSize="_s + pageSize}));
+    REQUIRE_OK(addQueue(Queue, {u"-o"_s, u"PageSize="_s + queuePaper}));
     REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    if (!userMedia.isEmpty())
+        writeLpoptions(u"Dest %1 media=%2"_s.arg(Queue, userMedia));
 
     // A one-inch square one inch from the top left corner, and one from the
     // bottom right: units of 1/96 inch across the whole sheet.
     constexpr double inch = UnitsPerInch;
     QRectF page;
     CupsPrinter printer;
-    REQUIRE_OK(printDirectly(printer, u"paper"_s, [&page](QPainter &painter, const QRectF &sheet) {
-        page = sheet;
-        painter.fillRect(QRectF(inch, inch, inch, inch), Qt::black);
-        painter.fillRect(QRectF(sheet.right() - 2 * inch, sheet.bottom() - 2 * inch, inch, inch),
-                         Qt::black);
-    }));
+    REQUIRE_ACCEPTED(
+        printDirectly(printer, u"paper"_s, [&page](QPainter &painter, const QRectF &sheet) {
+            page = sheet;
+            painter.fillRect(QRectF(inch, inch, inch, inch), Qt::black);
+            painter.fillRect(
+                QRectF(sheet.right() - 2 * inch, sheet.bottom() - 2 * inch, inch, inch), Qt::black);
+        }));
 
     const QRectF expected = sheetInUnits(paper);
     QVERIFY2(qAbs(page.width() - expected.width()) <= 1
@@ -451,8 +592,7 @@ void TstPrinting::printersAreLookedUpOnlyOnPrintout()
     QCoreApplication::processEvents();
     QCOMPARE(m_cupsd.requestsAnswered(), before);
 
-    const BoxReading box = pressAndReadBox(printoutButton(form));
-    QVERIFY2(!box.shown, qPrintable(box.text));
+    REQUIRE_NO_BOX(pressPrintout(form));
     QTRY_VERIFY(m_cupsd.requestsAnswered() > before);
     waitForPage(Queue);
 }
@@ -460,109 +600,276 @@ void TstPrinting::printersAreLookedUpOnlyOnPrintout()
 void TstPrinting::noDefaultPrinter_data()
 {
     QTest::addColumn<QStringList>("queues");
-    QTest::addColumn<QString>("serverDefault");
-    QTest::addColumn<QString>("printerVariable");
-    QTest::newRow("no queue at all") << QStringList() << QString() << QString();
-    QTest::newRow("a queue, none the default") << QStringList{Queue} << QString() << QString();
-    QTest::newRow("$PRINTER names a missing queue") << QStringList{Queue} << Queue << u"Missing"_s;
+    QTest::newRow("no queue at all") << QStringList();
+    QTest::newRow("a queue, none the default") << QStringList{Queue};
 }
 
 void TstPrinting::noDefaultPrinter()
 {
     QFETCH(QStringList, queues);
-    QFETCH(QString, serverDefault);
-    QFETCH(QString, printerVariable);
     for (const QString &queue : queues)
         REQUIRE_OK(addQueue(queue));
-    if (!serverDefault.isEmpty())
-        REQUIRE_OK(m_cupsd.setServerDefault(serverDefault));
-    if (!printerVariable.isEmpty())
-        qputenv("PRINTER", printerVariable.toUtf8());
 
     TForm2 form;
     form.Show(risingScores());
-    const BoxReading box = pressAndReadBox(printoutButton(form));
-    QVERIFY(box.shown);
-    QCOMPARE(box.text, NoDefaultMessage);
-    QCOMPARE(box.icon, QMessageBox::Critical);
+    const QList<BoxReading> boxes = pressPrintout(form);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, u"There is no default printer currently selected."_s);
+    QCOMPARE(boxes.first().icon, QMessageBox::Critical);
     for (const QString &queue : queues)
         checkNothingQueued(queue);
 }
 
-void TstPrinting::refusedJobIsReportedWithTheReason()
+void TstPrinting::namedQueueIsMissing_data()
 {
+    QTest::addColumn<QString>("printerVariable");
+    QTest::addColumn<QString>("lpoptions");
+    QTest::newRow("$PRINTER names a missing queue") << u"Missing"_s << QString();
+    QTest::newRow("lpoptions names a removed queue") << QString() << u"Default Removed"_s;
+}
+
+void TstPrinting::namedQueueIsMissing()
+{
+    QFETCH(QString, printerVariable);
+    QFETCH(QString, lpoptions);
+    // The server's default exists: only the user's choice is wrong.
     REQUIRE_OK(addQueue(Queue));
     REQUIRE_OK(m_cupsd.setServerDefault(Queue));
-    REQUIRE_OK(m_cupsd.reject(Queue, u"Closed for the test"_s));
+    if (!printerVariable.isEmpty())
+        qputenv("PRINTER", printerVariable.toUtf8());
+    if (!lpoptions.isEmpty())
+        writeLpoptions(lpoptions);
 
     TForm2 form;
     form.Show(risingScores());
-    const BoxReading box = pressAndReadBox(printoutButton(form));
-    QVERIFY(box.shown);
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    const QStringList lines = box.text.split(u'\n');
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.first(), RefusalFirstLine);
-    // The scheduler's own words name the queue; they end in a full stop, so
-    // the box adds none.
-    QVERIFY2(lines.last().contains(u'"' + Queue + u'"'), qPrintable(lines.last()));
-    QVERIFY(lines.last().endsWith(u'.'));
-    QVERIFY(!lines.last().endsWith(u".."_s));
+    const QList<BoxReading> boxes = pressPrintout(form);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, u"Printer selected is not valid."_s);
+    checkNothingQueued(Queue);
+}
+
+void TstPrinting::refusedJobIsReportedWithTheReason()
+{
+    const QString reason = u"Out of paper, refill tray 2"_s;
+    REQUIRE_OK(addQueue(Queue));
+    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    REQUIRE_OK(m_cupsd.reject(Queue, reason));
+
+    TForm2 form;
+    form.Show(risingScores());
+    const QList<BoxReading> boxes = pressPrintout(form);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().icon, QMessageBox::Critical);
+    const QStringList lines = boxes.first().text.split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], RefusalFirstLine);
+    // The scheduler's own words name the queue; the administrator's reason
+    // follows, with the box's full stop.
+    QVERIFY2(lines[1].contains(u'"' + Queue + u'"'), qPrintable(lines[1]));
+    QVERIFY(lines[1].endsWith(u'.'));
+    QCOMPARE(lines[2], reason + u'.');
     checkNothingQueued(Queue);
 
     // The program goes on: once the queue takes jobs again, Printout prints.
     REQUIRE_OK(m_cupsd.accept(Queue));
-    const BoxReading again = pressAndReadBox(printoutButton(form));
-    QVERIFY2(!again.shown, qPrintable(again.text));
+    REQUIRE_NO_BOX(pressPrintout(form));
     waitForPage(Queue);
 }
 
-void TstPrinting::secondPrintWhileSendingIsRefused()
+void TstPrinting::stoppedQueueIsReported()
+{
+    const QString reason = u"Toner is being replaced"_s;
+    REQUIRE_OK(addQueue(Queue));
+    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    REQUIRE_OK(m_cupsd.disable(Queue, reason));
+
+    TForm2 form;
+    form.Show(risingScores());
+    const QList<BoxReading> boxes = pressPrintout(form);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text,
+             u"The page waits in the queue of printer \"%1\", which is stopped\n%2."_s.arg(Queue,
+                                                                                           reason));
+    // Held, not lost: it prints once the queue goes again.
+    QCOMPARE(m_cupsd.activeJobs(Queue), 1);
+    REQUIRE_OK(m_cupsd.enable(Queue));
+    waitForPage(Queue);
+}
+
+void TstPrinting::oneJobWhileTheServerIsSlow_data()
+{
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("a double click") << 2 << true;
+    QTest::newRow("ten quick clicks") << 10 << false;
+}
+
+void TstPrinting::oneJobWhileTheServerIsSlow()
+{
+    QFETCH(int, clicks);
+    QFETCH(bool, doubleClick);
+    REQUIRE_OK(addQueue(Queue));
+    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
+    REQUIRE_OK(gate.listen());
+    pointAt(gate.socketPath());
+    gate.close();
+
+    TForm2 form;
+    form.Show(risingScores());
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const PaintCounter *painted = new PaintCounter(&form);
+    QPushButton *printout = printoutButton(form);
+
+    BoxWatcher watcher;
+    if (doubleClick) {
+        // As the system delivers one: the second press comes with a double click.
+        QTest::mouseClick(printout, Qt::LeftButton);
+        QTest::mousePress(printout, Qt::LeftButton);
+        QTest::mouseDClick(printout, Qt::LeftButton);
+        QTest::mouseRelease(printout, Qt::LeftButton);
+    } else {
+        for (int i = 0; i < clicks; ++i)
+            QTest::mouseClick(printout, Qt::LeftButton);
+    }
+    // The job waits for the print server's answer, and the window goes on:
+    // it repaints, shows that a page is on its way, and answers a press.
+    QTRY_VERIFY(gate.heldBytes() > 0);
+    QVERIFY(printerOf(form)->isPrinting());
+    QVERIFY(showsBusyCursor(form));
+    QVERIFY(printout->isEnabled());
+    const int paintsBefore = painted->paints;
+    form.update();
+    QTRY_VERIFY(painted->paints > paintsBefore);
+    QCOMPARE(watcher.boxes().size(), clicks - 1);
+    for (const BoxReading &box : watcher.boxes())
+        QCOMPARE(box.text, u"Printing in progress."_s);
+
+    gate.open();
+    QTRY_VERIFY_WITH_TIMEOUT(jobEnded(form), JobTimeoutMs);
+    QCOMPARE(watcher.boxes().size(), clicks - 1);
+    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    pointAtPrivateScheduler();
+    waitForPage(Queue, 1);
+}
+
+void TstPrinting::secondPrintWhileDrawingIsRefused()
 {
     REQUIRE_OK(addQueue(Queue));
     REQUIRE_OK(m_cupsd.setServerDefault(Queue));
 
+    // The drawing runs on this thread and could bring a nested event loop,
+    // and with it a second job.
     CupsPrinter printer;
-    QString inner;
+    PrintOutcome inner;
     bool innerDrawn = false;
-    REQUIRE_OK(printDirectly(printer, u"first"_s, [&](QPainter &painter, const QRectF &page) {
-        inner = printDirectly(printer, u"second"_s,
-                              [&](QPainter &, const QRectF &) { innerDrawn = true; });
-        painter.fillRect(page.adjusted(UnitsPerInch, UnitsPerInch, -UnitsPerInch, -UnitsPerInch),
-                         Qt::black);
+    REQUIRE_ACCEPTED(printDirectly(printer, u"first"_s, [&](QPainter &painter, const QRectF &page) {
+        const QFuture<PrintOutcome> second
+            = printer.print(u"second"_s, [&](QPainter &, const QRectF &) { innerDrawn = true; });
+        QVERIFY(second.isFinished());
+        inner = second.result();
+        fillInnerSquare(painter, page);
     }));
-    QCOMPARE(inner, u"Printing in progress"_s);
+    QCOMPARE(inner.status, PrintOutcome::Status::Failed);
+    QCOMPARE(inner.message, u"Printing in progress"_s);
     QVERIFY(!innerDrawn);
     waitForPage(Queue, 1);
     if (QTest::currentTestFailed())
         return;
 
     // Finished or failed, a job no longer blocks the next one.
-    REQUIRE_OK(printDirectly(printer, u"third"_s, [](QPainter &painter, const QRectF &page) {
-        painter.fillRect(page.adjusted(UnitsPerInch, UnitsPerInch, -UnitsPerInch, -UnitsPerInch),
-                         Qt::black);
-    }));
+    REQUIRE_ACCEPTED(printDirectly(printer, u"third"_s, fillInnerSquare));
     waitForPage(Queue, 2);
+}
+
+void TstPrinting::silentServerIsReportedInTime()
+{
+    REQUIRE_OK(addQueue(Queue));
+    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
+    REQUIRE_OK(gate.listen());
+    pointAt(gate.socketPath());
+    gate.close();
+
+    constexpr std::chrono::seconds limit{2};
+    TForm2 form;
+    form.Show(risingScores());
+    printerOf(form)->setTimeout(limit);
+    QElapsedTimer clock;
+    clock.start();
+    const QList<BoxReading> boxes = pressPrintout(form);
+    const auto took = std::chrono::milliseconds(clock.elapsed());
+
+    QCOMPARE(boxes.size(), 1);
+    static const QRegularExpression format(u"^CUPS Error\\.  Code: (\\d+)\\.\\n(.+)$"_s);
+    const QRegularExpressionMatch match = format.match(boxes.first().text);
+    QVERIFY2(match.hasMatch(), qPrintable(boxes.first().text));
+    QVERIFY(match.captured(1).toInt() > IPP_STATUS_OK_EVENTS_COMPLETE);
+    QCOMPARE(match.captured(2), u"The print service did not answer within 2 seconds."_s);
+    // The limit holds the whole job, not each of its requests.
+    QVERIFY2(took >= limit && took < limit + std::chrono::seconds(2),
+             qPrintable(u"%1 ms"_s.arg(took.count())));
+    QVERIFY(gate.connections() >= 1);
+    gate.open();
+    checkNothingQueued(Queue);
+}
+
+void TstPrinting::closingWithAJobUnderWayEndsPromptly()
+{
+    REQUIRE_OK(addQueue(Queue));
+    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
+    REQUIRE_OK(gate.listen());
+    pointAt(gate.socketPath());
+    gate.close();
+
+    auto form = std::make_unique<TForm2>();
+    form->Show(risingScores());
+    QCOMPARE(printerOf(*form)->timeout(), CupsPrinter::DefaultTimeout);
+    BoxWatcher watcher;
+    QTest::mouseClick(printoutButton(*form), Qt::LeftButton);
+    QTRY_VERIFY(gate.heldBytes() > 0);
+
+    // As at the program's end: the window goes while the server is silent.
+    QElapsedTimer clock;
+    clock.start();
+    form.reset();
+    // libcups waits up to a second for the first answer to a request, and
+    // that wait cannot be cut short; every later wait gives up at once.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+    QCoreApplication::processEvents();
+    QVERIFY2(watcher.boxes().isEmpty(), qPrintable(watcher.texts()));
+}
+
+void TstPrinting::unreachableSchedulerIsReported_data()
+{
+    QTest::addColumn<QString>("socket");
+    QTest::newRow("no scheduler's socket") << u"/no-scheduler.sock"_s;
+    QTest::newRow("a socket nobody listens on") << u"/stale.sock"_s;
 }
 
 void TstPrinting::unreachableSchedulerIsReported()
 {
-    qputenv("CUPS_SERVER", QFile::encodeName(m_cupsd.folder() + u"/no-scheduler.sock"_s));
-    cupsSetServer(nullptr);
+    QFETCH(QString, socket);
+    const QString path = m_cupsd.folder() + socket;
+    if (socket.contains(u"stale"_s))
+        QVERIFY(!staleSocket(path).isEmpty());
+    pointAt(path);
 
     TForm2 form;
     form.Show(risingScores());
-    const BoxReading box = pressAndReadBox(printoutButton(form));
-    QVERIFY(box.shown);
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    static const QRegularExpression format(u"^CUPS Error\\.  Code: (\\d+)\\.\\n(.+)$"_s);
-    const QRegularExpressionMatch match = format.match(box.text);
-    QVERIFY2(match.hasMatch(), qPrintable(box.text));
+    const QList<BoxReading> boxes = pressPrintout(form);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().icon, QMessageBox::Critical);
+    const QString text = boxes.first().text;
+    static const QRegularExpression format(
+        u"^CUPS Error\\.  Code: (\\d+)\\.\\n"
+        "The print service is not running or cannot be reached(: .+)?\\.$"_s);
+    const QRegularExpressionMatch match = format.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text));
     QCOMPARE(match.captured(1).toInt(), int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
-    QVERIFY(!match.captured(2).trimmed().isEmpty());
-    // The box's full-stop rule: one is added unless the text ends in one.
-    QVERIFY(box.text.endsWith(u'.'));
-    QVERIFY(!box.text.endsWith(u".."_s));
+    QVERIFY2(!text.contains(u"Bad file descriptor"_s) && !text.contains(u"Success"_s),
+             qPrintable(text));
 }
 
 int main(int argc, char **argv)

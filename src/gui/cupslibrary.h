@@ -8,29 +8,36 @@
     X(cupsCancelDestJob)                                                                           \
     X(cupsCopyDestInfo)                                                                            \
     X(cupsCreateDestJob)                                                                           \
+    X(cupsDoRequest)                                                                               \
     X(cupsEncryption)                                                                              \
     X(cupsFindDestDefault)                                                                         \
     X(cupsFinishDestDocument)                                                                      \
     X(cupsFreeDestInfo)                                                                            \
     X(cupsFreeDests)                                                                               \
-    X(cupsGetDests2)                                                                               \
     X(cupsGetNamedDest)                                                                            \
     X(cupsGetOption)                                                                               \
     X(cupsLastError)                                                                               \
     X(cupsLastErrorString)                                                                         \
     X(cupsServer)                                                                                  \
+    X(cupsSetServer)                                                                               \
     X(cupsStartDestDocument)                                                                       \
     X(cupsWriteRequestData)                                                                        \
     X(httpClose)                                                                                   \
     X(httpConnect2)                                                                                \
+    X(httpSetTimeout)                                                                              \
+    X(ippAddString)                                                                                \
+    X(ippAddStrings)                                                                               \
+    X(ippDelete)                                                                                   \
     X(ippFindAttribute)                                                                            \
     X(ippGetCollection)                                                                            \
     X(ippGetInteger)                                                                               \
     X(ippGetString)                                                                                \
+    X(ippNewRequest)                                                                               \
     X(ippPort)                                                                                     \
     X(pwgMediaForLegacy)                                                                           \
     X(pwgMediaForPPD)                                                                              \
-    X(pwgMediaForPWG)
+    X(pwgMediaForPWG)                                                                              \
+    X(pwgMediaForSize)
 
 // libcups, loaded at the first print rather than with the program: it brings
 // a score of libraries of its own (TLS, Kerberos, service discovery) that the

@@ -1,29 +1,57 @@
 #pragma once
 
-#include <QString>
+#include "pagesetup.h"
+#include "printoutcome.h"
 
+#include <QFuture>
+#include <QObject>
+#include <QThreadPool>
+
+#include <chrono>
 #include <functional>
+#include <memory>
 
-class QPainter;
-class QRectF;
+class CupsJob;
 
 // Prints one page on the default CUPS destination and checks the print
 // system's answer at every step, so that a refused job is reported rather
-// than silently lost. The printer is looked up on each call, never before.
-class CupsPrinter
+// than silently lost. The printer is looked up for each job, never before.
+//
+// The page is drawn on this object's thread; every exchange with the print
+// system goes on a thread of its own, on the job's own connection, so that a
+// slow or silent print server never stops the windows. The whole job is
+// bounded in time.
+class CupsPrinter : public QObject
 {
+    Q_OBJECT
+
 public:
-    // Draws the page in logical units of 1/96 inch; page is the whole sheet.
-    using PageDrawer = std::function<void(QPainter &painter, const QRectF &page)>;
+    static constexpr std::chrono::milliseconds DefaultTimeout{15000};
 
-    CupsPrinter() = default;
-    Q_DISABLE_COPY_MOVE(CupsPrinter)
+    explicit CupsPrinter(QObject *parent = nullptr);
+    // Abandons a job under way; the print system's calls give up within a
+    // fraction of a second, so that the program never waits on exit.
+    ~CupsPrinter() override;
 
-    // Renders the page and sends it as a job named title. Throws
-    // std::runtime_error with a UTF-8 message, without a closing full stop,
-    // when the page cannot be printed.
-    void print(const QString &title, const PageDrawer &drawPage);
+    bool isPrinting() const { return m_printing; }
+
+    // The time limit of each later job, from its start to the print system's
+    // last answer. Tests shorten it.
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    std::chrono::milliseconds timeout() const { return m_timeout; }
+
+    // Starts a job named title. drawPage is called on this object's thread
+    // once the paper is known. The outcome is delivered on this object's
+    // thread; while a job is under way, a further call ends at once with
+    // "Printing in progress".
+    QFuture<PrintOutcome> print(const QString &title, const PageDrawer &drawPage);
 
 private:
+    // Runs work on the pool, then then on this object's thread.
+    void inBackground(const std::function<void()> &work, const std::function<void()> &then);
+
+    QThreadPool m_pool;
+    std::chrono::milliseconds m_timeout = DefaultTimeout;
+    std::shared_ptr<CupsJob> m_job;
     bool m_printing = false;
 };

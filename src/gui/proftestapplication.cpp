@@ -37,6 +37,10 @@ ProftestApplication::ProftestApplication(int &argc, char **argv)
 
 bool ProftestApplication::notify(QObject *receiver, QEvent *event)
 {
+    // The last net only: the handlers report their failures as values and
+    // show them themselves, and nothing is meant to be thrown through Qt's
+    // event delivery, which Qt does not support. Should something escape
+    // all the same, the user gets the error box rather than a crash.
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {

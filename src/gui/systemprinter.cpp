@@ -2,53 +2,46 @@
 
 #include "printmessages.h"
 
-#include <QMarginsF>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRect>
-#include <QRectF>
 #include <QScopeGuard>
-
-#include <stdexcept>
 
 using namespace PrintMessages;
 
-namespace {
-
-// The page is drawn in the units of the screen layouts.
-constexpr int LogicalDpi = 96;
-
-} // namespace
-
-void SystemPrinter::print(const QString &title, const PageDrawer &drawPage)
+SystemPrinter::SystemPrinter(QObject *parent)
+    : QObject(parent)
 {
+}
+
+QFuture<PrintOutcome> SystemPrinter::print(const QString &title, const PageDrawer &drawPage)
+{
+    return QtFuture::makeReadyFuture(printNow(title, drawPage));
+}
+
+PrintOutcome SystemPrinter::printNow(const QString &title, const PageDrawer &drawPage)
+{
+    // The drawing may run a nested event loop and so bring a second press.
     if (m_printing)
-        throw std::runtime_error(PrintingInProgress);
+        return PrintOutcome::failed(QString::fromUtf8(PrintingInProgress));
     m_printing = true;
     const auto done = qScopeGuard([this] { m_printing = false; });
 
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        throw std::runtime_error(NoDefaultPrinter);
+        return PrintOutcome::failed(QString::fromUtf8(NoDefaultPrinter));
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid())
-        throw std::runtime_error(PrinterNotValid);
+        return PrintOutcome::failed(QString::fromUtf8(PrinterNotValid));
     printer.setDocName(title);
-    // The page draws its own margins; the whole sheet is its to fill.
     printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF());
+    printer.setPageLayout(fullSheetLayout(printer.pageLayout().pageSize()));
 
     QPainter painter;
     if (!painter.begin(&printer))
-        throw std::runtime_error(JobRefused);
-    const QRect device = painter.viewport();
-    const QSize logical(qRound(device.width() * double(LogicalDpi) / printer.resolution()),
-                        qRound(device.height() * double(LogicalDpi) / printer.resolution()));
-    painter.setWindow(QRect(QPoint(0, 0), logical));
-    painter.setViewport(device);
-    drawPage(painter, QRectF(QPointF(0, 0), QSizeF(logical)));
+        return PrintOutcome::refused(QString::fromUtf8(JobRefused));
+    drawPage(painter, setUpLogicalPage(painter, printer.resolution()));
     if (!painter.end())
-        throw std::runtime_error(JobRefused);
+        return PrintOutcome::refused(QString::fromUtf8(JobRefused));
+    return PrintOutcome::accepted();
 }

@@ -1,28 +1,32 @@
 #pragma once
 
-#include <QString>
+#include "pagesetup.h"
+#include "printoutcome.h"
 
-#include <functional>
-
-class QPainter;
-class QRectF;
+#include <QFuture>
+#include <QObject>
 
 // Prints one page on the system's default printer through Qt's own printer
 // support, for systems without CUPS. It reports what Qt learns of a failure;
 // a job that the print system drops later goes unnoticed.
-class SystemPrinter
+//
+// Qt's printer draws straight into the system's spooler, which is local and
+// quick; the page goes out before print() returns.
+class SystemPrinter : public QObject
 {
+    Q_OBJECT
+
 public:
-    // Draws the page in logical units of 1/96 inch; page is the whole sheet.
-    using PageDrawer = std::function<void(QPainter &painter, const QRectF &page)>;
+    explicit SystemPrinter(QObject *parent = nullptr);
 
-    SystemPrinter() = default;
-    Q_DISABLE_COPY_MOVE(SystemPrinter)
+    bool isPrinting() const { return m_printing; }
 
-    // Throws std::runtime_error with a UTF-8 message, without a closing full
-    // stop, when the page cannot be printed.
-    void print(const QString &title, const PageDrawer &drawPage);
+    // Prints the page as a job named title; the outcome is ready when the
+    // call returns.
+    QFuture<PrintOutcome> print(const QString &title, const PageDrawer &drawPage);
 
 private:
+    PrintOutcome printNow(const QString &title, const PageDrawer &drawPage);
+
     bool m_printing = false;
 };

@@ -4,6 +4,7 @@
 #include "categories.h"
 #include "categorypoints.h"
 #include "formcontrols.h"
+#include "printmessages.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
 #include "windowstyle.h"
@@ -13,8 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
-
-#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -130,18 +129,23 @@ void TForm2::Button2Click()
 
 void TForm2::Button3Click()
 {
-    // Reported here: an exception must not unwind through the toolkit's event
-    // delivery, which is built without exception support and would leak.
-    try {
-        PrintResults();
-    } catch (const std::exception &error) {
-        ProftestApplication::showError(QString::fromUtf8(error.what()));
+    // The page goes out in the background; a press meanwhile would print a
+    // second one.
+    if (m_printer->isPrinting()) {
+        ProftestApplication::showError(QString::fromUtf8(PrintMessages::PrintingInProgress));
+        return;
     }
-}
-
-void TForm2::PrintResults()
-{
-    m_printer.print(QString(), [this](QPainter &painter, const QRectF &page) {
-        drawResultsPage(painter, page, m_answers, QDate::currentDate());
+    setCursor(Qt::BusyCursor);
+    // The results as they stand at the press, whenever the page is drawn.
+    const PageDrawer drawPage =
+        [answers = m_answers, date = QDate::currentDate()](QPainter &painter, const QRectF &page) {
+            drawResultsPage(painter, page, answers, date);
+        };
+    m_printer->print(QString(), drawPage).then(this, [this](const PrintOutcome &outcome) {
+        unsetCursor();
+        // The outcome comes back as a value: nothing is thrown through the
+        // toolkit's event delivery.
+        if (!outcome.message.isEmpty())
+            ProftestApplication::showError(outcome.message);
     });
 }

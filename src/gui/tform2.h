@@ -25,12 +25,10 @@ public:
     void Button2Click(); // Exit
     void Button3Click(); // Printout
 
-    void PrintResults();
-
 private:
     AnswerTable m_answers{};
     bool m_shownBefore = false;
-    PagePrinter m_printer;
+    PagePrinter *m_printer = new PagePrinter(this);
 
     BarChart *Chart1 = nullptr;
     QPushButton *Button1 = nullptr;

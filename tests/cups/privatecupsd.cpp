@@ -111,8 +111,8 @@ QString PrivateCupsd::missingRequirement()
     // that runs it.
     if (geteuid() != 0)
         return u"the test is not running as root"_s;
-    for (const QString &name :
-         {u"cupsd"_s, u"lpadmin"_s, u"cupsreject"_s, u"cupsaccept"_s, u"pdftoppm"_s}) {
+    for (const QString &name : {u"cupsd"_s, u"lpadmin"_s, u"cupsreject"_s, u"cupsaccept"_s,
+                                u"cupsdisable"_s, u"cupsenable"_s, u"pdftoppm"_s}) {
         if (tool(name).isEmpty())
             return name + u" is not installed"_s;
     }
@@ -241,6 +241,16 @@ QString PrivateCupsd::reject(const QString &name, const QString &reason)
 QString PrivateCupsd::accept(const QString &name)
 {
     return runTool(u"cupsaccept"_s, {name});
+}
+
+QString PrivateCupsd::disable(const QString &name, const QString &reason)
+{
+    return runTool(u"cupsdisable"_s, {u"-r"_s, reason, name});
+}
+
+QString PrivateCupsd::enable(const QString &name)
+{
+    return runTool(u"cupsenable"_s, {name});
 }
 
 QStringList PrivateCupsd::pdfFiles(const QString &name) const

@@ -34,6 +34,9 @@ public:
     QString setServerDefault(const QString &name);
     QString reject(const QString &name, const QString &reason);
     QString accept(const QString &name);
+    // A stopped queue takes jobs and holds them until enabled.
+    QString disable(const QString &name, const QString &reason);
+    QString enable(const QString &name);
 
     QString outputFolder(const QString &name) const;
     // Oldest first.
