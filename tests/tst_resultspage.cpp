@@ -1,12 +1,19 @@
 #include "categories.h"
+#include "contacts.h"
+#include "pagesetup.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
 
 #include <QDate>
+#include <QFile>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +95,78 @@ int darkPixelsIn(const QImage &image, const QRect &area)
     return count;
 }
 
+constexpr int ToolTimeoutMs = 20000;
+
+// One run of text in a PDF, as poppler reads it back.
+struct TextRun
+{
+    QString text;
+    bool bold = false;
+};
+
+// The page drawn into the PDF document that goes to the print system.
+QString writePdf(const QString &folder, const AnswerTable &answers, const QDate &date)
+{
+    const std::optional<QByteArray> pdf = renderPdf(
+        QString(), QPageSize(QPageSize::A4), [&](QPainter &painter, const QRectF &page) {
+            drawResultsPage(painter, page, answers, date);
+        });
+    const QString path = folder + u"/page.pdf"_s;
+    QFile file(path);
+    if (!pdf || !file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size())
+        return {};
+    return path;
+}
+
+QByteArray runTool(const QString &name, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(name), arguments);
+    if (!process.waitForFinished(ToolTimeoutMs) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+// The text runs in reading order; poppler marks those in a bold face.
+QList<TextRun> textRuns(const QString &pdf)
+{
+    QXmlStreamReader xml(runTool(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-q"_s, u"-stdout"_s, pdf}));
+    QList<TextRun> runs;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"text")
+            continue;
+        TextRun run;
+        for (int depth = 1; depth > 0 && !xml.atEnd();) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                run.bold = run.bold || xml.name() == u"b";
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            case QXmlStreamReader::Characters:
+                run.text += xml.text();
+                break;
+            default:
+                break;
+            }
+        }
+        runs.append(run);
+    }
+    return runs;
+}
+
+QString joined(const QList<TextRun> &runs, std::optional<bool> bold = std::nullopt)
+{
+    QStringList texts;
+    for (const TextRun &run : runs) {
+        if (!bold || run.bold == *bold)
+            texts.append(run.text);
+    }
+    return texts.join(u' ').simplified();
+}
+
 } // namespace
 
 class TstResultsPage : public QObject
@@ -100,6 +179,7 @@ private slots:
     void drawingStaysInsideTheMargins_data();
     void drawingStaysInsideTheMargins();
     void dateIsPrintedBelowTheText();
+    void printedText();
 };
 
 void TstResultsPage::layout_data()
@@ -190,6 +270,64 @@ void TstResultsPage::dateIsPrintedBelowTheText()
                            .toAlignedRect()
                            .adjusted(-EdgeSlack, -EdgeSlack, EdgeSlack, EdgeSlack);
     QVERIFY(date.contains(difference));
+}
+
+void TstResultsPage::printedText()
+{
+    for (const QString &tool : {u"pdftotext"_s, u"pdftohtml"_s}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP(qPrintable(tool + u" (poppler-utils) is not installed"_s));
+    }
+    QList<int> scores(CategoryCount, 0);
+    scores[6] = 30; // 7
+    scores[1] = 12; // 2
+    scores[3] = 12; // 4
+    scores[16] = 12; // 17, as high as the second and third, but fourth
+    scores[19] = -20; // 20
+    scores[0] = -3; // 1
+    const QList<int> order{7, 2, 4, 17, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 1, 20};
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString pdf = writePdf(folder.path(), withScores(scores), QDate(2026, 12, 22));
+    QVERIFY(!pdf.isEmpty());
+    const QString text
+        = QString::fromUtf8(runTool(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s})).simplified();
+    QVERIFY(!text.isEmpty());
+
+    // The rows one after another, each its score and then its category's line.
+    qsizetype at = 0;
+    for (int k : order) {
+        const QString row = QString::number(scores[k - 1]) + u' '
+            + Categories[k - 1].line.toString().simplified();
+        const qsizetype found = text.indexOf(row, at);
+        QVERIFY2(found >= 0,
+                 qPrintable(u"category %1 is not printed as \"%2\" after %3 in:\n%4"_s.arg(k)
+                                .arg(row)
+                                .arg(at)
+                                .arg(text)));
+        at = found + row.size();
+    }
+    // Then the congratulation with the contacts, and the date.
+    for (const QString &part :
+         {u"поздравляют Вас с окончанием тестирования"_s, ContactTelephone.toString(),
+          ContactEmail.toString(), u"22 декабря 2026 г."_s}) {
+        const qsizetype found = text.indexOf(part, at);
+        QVERIFY2(found >= 0, qPrintable(part));
+        at = found + part.size();
+    }
+
+    // The three best rows in bold, and no other row.
+    const QList<TextRun> runs = textRuns(pdf);
+    const QString bold = joined(runs, true);
+    const QString regular = joined(runs, false);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const QString line = Categories[order[i] - 1].line.toString().simplified();
+        QVERIFY2((i < 3 ? bold : regular).contains(line),
+                 qPrintable(u"row %1, category %2"_s.arg(i + 1).arg(order[i])));
+        QVERIFY2(!(i < 3 ? regular : bold).contains(line),
+                 qPrintable(u"row %1, category %2"_s.arg(i + 1).arg(order[i])));
+    }
 }
 
 int main(int argc, char **argv)
