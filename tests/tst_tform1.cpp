@@ -450,21 +450,25 @@ void TestTForm1::trackBarTicksStayBlackWithFocus()
 void TestTForm1::heldKeyPressesNextOnce_data()
 {
     QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Enter") << Qt::Key_Return;
-    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::addColumn<Repeats>("repeats");
+    QTest::newRow("Enter, repeats flagged") << Qt::Key_Return << Repeats::Flagged;
+    QTest::newRow("Space, repeats flagged") << Qt::Key_Space << Repeats::Flagged;
+    QTest::newRow("Enter, repeats unflagged") << Qt::Key_Return << Repeats::Unflagged;
+    QTest::newRow("Space, repeats unflagged") << Qt::Key_Space << Repeats::Unflagged;
 }
 
 void TestTForm1::heldKeyPressesNextOnce()
 {
     QFETCH(Qt::Key, key);
+    QFETCH(Repeats, repeats);
     focusByTab("Button2");
-    holdKey(QApplication::focusWidget(), key, 30);
-    QCOMPARE(state->QuestionNo(), 1);
+    holdKey(QApplication::focusWidget(), key, 30, repeats);
+    QTRY_COMPARE(state->QuestionNo(), 1);
     QCOMPARE(memoText(), Questions[1].toString() + u'\n');
 
     // Pressed again, it goes on, one item a press.
-    holdKey(QApplication::focusWidget(), key, 30);
-    QCOMPARE(state->QuestionNo(), 2);
+    holdKey(QApplication::focusWidget(), key, 30, repeats);
+    QTRY_COMPARE(state->QuestionNo(), 2);
 }
 
 int main(int argc, char *argv[])
