@@ -804,7 +804,7 @@ void TstPrinting::silentServerIsReportedInTime()
     static const QRegularExpression format(u"^CUPS Error\\.  Code: (\\d+)\\.\\n(.+)$"_s);
     const QRegularExpressionMatch match = format.match(boxes.first().text);
     QVERIFY2(match.hasMatch(), qPrintable(boxes.first().text));
-    QVERIFY(match.captured(1).toInt() > IPP_STATUS_OK_EVENTS_COMPLETE);
+    QCOMPARE(match.captured(1).toInt(), int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
     QCOMPARE(match.captured(2), u"The print service did not answer within 2 seconds."_s);
     // The limit holds the whole job, not each of its requests.
     QVERIFY2(took >= limit && took < limit + std::chrono::seconds(2),

@@ -336,7 +336,9 @@ void CupsJob::failExchange()
 {
     const ipp_status_t status = m_cups->cupsLastError();
     if (!keepWaiting()) {
-        const ipp_status_t shown = failed(status) ? status : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        // What libcups says of a request it gave up on ("not found" for a
+        // printer it never heard of) is beside the point.
+        const ipp_status_t shown = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_timeout).count();
         return fail(cupsErrorLine(shown) + u'\n'
                     + fromUtf8(ServiceSilent).arg(std::max<qint64>(seconds, 1)));
