@@ -7,6 +7,7 @@
 #include "tform2.h"
 #include "windowtexts.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +25,25 @@ AnswerTable spreadRatings()
     return answers;
 }
 
+// The list of categories as the window gives it, a line each.
+QString categoryLines()
+{
+    QStringList lines;
+    for (const Category &category : Categories)
+        lines.append(category.line.toString());
+    return lines.join(u'\n');
+}
+
+// The pixels of an image that are nearer black than white: the text's.
+int darkPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).lightness() < 128;
+    return count;
+}
+
 } // namespace
 
 class TestTForm2 : public QObject
@@ -38,6 +58,8 @@ private slots:
     void controls_data();
     void controls();
     void tabOrder();
+    void textsWhenShown_data();
+    void textsWhenShown();
     void resultFillsTheChart();
     void everyCompletionStartsAfresh();
     void resultShowsThePassItWasShownFor();
@@ -85,10 +107,6 @@ void TestTForm2::controls_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
 
-    QStringList lines;
-    for (const Category &category : Categories)
-        lines.append(category.line.toString());
-
     QTest::newRow("Chart1") << u"Chart1"_s << u"BarChart"_s << QRect(0, 0, 817, 393) << QString();
     QTest::newRow("Button1") << u"Button1"_s << u"QPushButton"_s << QRect(8, 400, 121, 33)
                              << u"Результат"_s;
@@ -97,8 +115,8 @@ void TestTForm2::controls_data()
     QTest::newRow("Button2") << u"Button2"_s << u"QPushButton"_s << QRect(712, 400, 105, 33)
                              << u"Exit"_s;
     QTest::newRow("Memo2") << u"Memo2"_s << u"QPlainTextEdit"_s << QRect(8, 440, 801, 273)
-                           << lines.join(u'\n');
-    QVERIFY(lines[5] == u"6. Программисты, конструкторы, инженеры..."_s);
+                           << categoryLines();
+    QVERIFY(categoryLines().split(u'\n')[5] == u"6. Программисты, конструкторы, инженеры..."_s);
     QTest::newRow("Button3") << u"Button3"_s << u"QPushButton"_s << QRect(712, 448, 105, 33)
                              << u"Распечатка"_s;
 }
@@ -106,6 +124,9 @@ void TestTForm2::controls_data()
 void TestTForm2::controls()
 {
     QFETCH(QString, name);
+    // As the user meets them: in the window as it is shown.
+    form2->Show(spreadRatings());
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
     QWidget *widget = control(*form2, name.toLatin1().constData());
 
     QTEST(QString::fromLatin1(widget->metaObject()->className()), "className");
@@ -137,6 +158,44 @@ void TestTForm2::tabOrder()
     } while (widget != result());
     QCOMPARE(order,
              QStringList({u"Button1"_s, u"Button2"_s, u"Memo1"_s, u"Memo2"_s, u"Button3"_s}));
+}
+
+void TestTForm2::textsWhenShown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("congratulation") << u"Memo1"_s << congratulationText();
+    QTest::newRow("categories") << u"Memo2"_s << categoryLines();
+}
+
+void TestTForm2::textsWhenShown()
+{
+    // Whenever the window can be seen, its boxes hold their texts, on the
+    // screen and for a screen reader; what the user types stays from one
+    // showing to the next.
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    auto *memo = control<QPlainTextEdit>(*form2, name.toLatin1().constData());
+
+    form2->Show(spreadRatings());
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
+    QCOMPARE(memo->toPlainText(), text);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(memo);
+    QVERIFY(reader);
+    QCOMPARE(reader->text(QAccessible::Value), text);
+    QVERIFY(darkPixels(rendered(*memo)) > 100);
+
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(memo, u"Typed. "_s);
+    QTest::mouseClick(control(*form2, "Button2"), Qt::LeftButton);
+    QVERIFY(!form2->isVisible());
+
+    form2->Show(spreadRatings());
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
+    QCOMPARE(memo->toPlainText(), u"Typed. "_s + text);
+    QCOMPARE(reader->text(QAccessible::Value), u"Typed. "_s + text);
 }
 
 void TestTForm2::resultFillsTheChart()

@@ -31,9 +31,9 @@ constexpr QRect Button2Rect{712, 400, 105, 33};
 constexpr QRect Memo2Rect{8, 440, 801, 273};
 constexpr QRect Button3Rect{712, 448, 105, 33};
 
-QPlainTextEdit *memo(QWidget *parent, const char *name, const QRect &rect, const QString &text)
+QPlainTextEdit *memo(QWidget *parent, const char *name, const QRect &rect)
 {
-    auto *result = place(new QPlainTextEdit(text, parent), name, rect);
+    auto *result = place(new QPlainTextEdit(parent), name, rect);
     result->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     result->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     result->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -65,9 +65,9 @@ TForm2::TForm2(QWidget *parent)
 
     Chart1 = place(new BarChart(canvas()), "Chart1", Chart1Rect);
     Button1 = button(canvas(), "Button1", Button1Rect, u"Результат"_s);
-    Memo1 = memo(canvas(), "Memo1", Memo1Rect, congratulationText());
+    Memo1 = memo(canvas(), "Memo1", Memo1Rect);
     Button2 = button(canvas(), "Button2", Button2Rect, u"Exit"_s);
-    Memo2 = memo(canvas(), "Memo2", Memo2Rect, categoryList());
+    Memo2 = memo(canvas(), "Memo2", Memo2Rect);
     // Made after the list, so that it stands on top of the list's corner.
     Button3 = button(canvas(), "Button3", Button3Rect, u"Распечатка"_s);
 
@@ -110,6 +110,19 @@ void TForm2::Show(const AnswerTable &answers)
     show();
     raise();
     activateWindow();
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    // The window is made hidden at start-up, where laying out the texts
+    // would load their face for nothing: they come when it is first shown,
+    // before it is drawn. From then on they are the user's to edit.
+    if (!m_textsGiven) {
+        Memo1->setPlainText(congratulationText());
+        Memo2->setPlainText(categoryList());
+        m_textsGiven = true;
+    }
+    FixedLayoutWindow::showEvent(event);
 }
 
 void TForm2::Button1Click()

@@ -25,9 +25,13 @@ public:
     void Button2Click(); // Exit
     void Button3Click(); // Printout
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     AnswerTable m_answers{};
     bool m_shownBefore = false;
+    bool m_textsGiven = false;
     PagePrinter *m_printer = new PagePrinter(this);
 
     BarChart *Chart1 = nullptr;
