@@ -57,7 +57,6 @@ TForm2::TForm2(QWidget *parent)
     setObjectName(u"Form2"_s);
     setWindowTitle(resultsCaption());
     setAttribute(Qt::WA_QuitOnClose, false); // closing it only hides it
-    setFont(pixelFont(SansSerifFamily, DefaultFontSize));
     QPalette palette = this->palette();
     setDesignColour(palette, QPalette::WindowText, clWindowText);
     setDesignColour(palette, QPalette::ButtonText, clWindowText);
@@ -114,13 +113,14 @@ void TForm2::Show(const AnswerTable &answers)
 
 void TForm2::showEvent(QShowEvent *event)
 {
-    // The window is made hidden at start-up, where laying out the texts
-    // would load their face for nothing: they come when it is first shown,
-    // before it is drawn. From then on they are the user's to edit.
-    if (!m_textsGiven) {
+    // The window is made hidden at start-up, where its face and texts would
+    // be loaded and laid out for nothing: they come when it is first shown,
+    // before it is drawn. From then on the texts are the user's to edit.
+    if (!m_textsLaidOut) {
+        setFont(pixelFont(SansSerifFamily, DefaultFontSize));
         Memo1->setPlainText(congratulationText());
         Memo2->setPlainText(categoryList());
-        m_textsGiven = true;
+        m_textsLaidOut = true;
     }
     FixedLayoutWindow::showEvent(event);
 }

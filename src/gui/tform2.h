@@ -31,7 +31,7 @@ protected:
 private:
     AnswerTable m_answers{};
     bool m_shownBefore = false;
-    bool m_textsGiven = false;
+    bool m_textsLaidOut = false;
     PagePrinter *m_printer = new PagePrinter(this);
 
     BarChart *Chart1 = nullptr;
