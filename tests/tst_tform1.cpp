@@ -177,6 +177,10 @@ void TestTForm1::controls()
         return;
     const QFontInfo font(widget->font());
     QVERIFY2(font.family().contains(family), qPrintable(font.family()));
+    // Found by the first face the font names: Qt need not ask the system for
+    // fallback fonts, which is slow.
+    QVERIFY2(font.family().startsWith(widget->font().families().constFirst()),
+             qPrintable(font.family()));
     QTEST(widget->font().pixelSize(), "pixelSize");
     QTEST(font.bold(), "bold");
     const QPalette::ColorRole role = qobject_cast<QPushButton *>(widget) ? QPalette::ButtonText

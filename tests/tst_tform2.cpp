@@ -143,6 +143,10 @@ void TestTForm2::controls()
     if (name != u"Chart1") {
         const QFontInfo font(widget->font());
         QCOMPARE(font.family(), u"Liberation Sans"_s);
+        // Found by the first face the font names: Qt need not ask the system for
+        // fallback fonts, which is slow.
+        QVERIFY2(font.family().startsWith(widget->font().families().constFirst()),
+                 qPrintable(font.family()));
         QCOMPARE(widget->font().pixelSize(), 11);
     }
 }
