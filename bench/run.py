@@ -6,6 +6,9 @@ stock widgets with the questionnaire window's content) and bench_startup (the
 program's own start-up) run in turn, each reporting the time from the moment
 this script started it until its window's first complete frame, and its peak
 resident memory up to then. Under Xvfb a window manager runs, as on a desktop.
+With --instructions each of them also runs once on each platform under
+valgrind's callgrind, whose count of the instructions executed does not
+depend on the machine's load.
 """
 
 import argparse
@@ -116,10 +119,29 @@ def launch(program, env):
 STARTUP_PROGRAMS = {"bare": "bench_floor", "stock": "bench_stock", "proftest": "bench_startup"}
 
 
-def startup(bin_dir, runs, platforms, base_env, display):
+def instructions(program, env, out_dir):
+    """Instructions one run executes, from start to exit, in millions."""
+    out = os.path.join(out_dir, os.path.basename(program) + ".callgrind")
+    result = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+                             program], env=env, capture_output=True, text=True,
+                            timeout=RUN_TIMEOUT_S * 10, check=False)
+    if result.returncode != 0:
+        sys.exit(f"run.py: {program} failed under callgrind (exit {result.returncode}):\n"
+                 f"{result.stderr}")
+    with open(out, encoding="utf-8") as counts:
+        for line in counts:
+            if line.startswith(("summary:", "totals:")):
+                return int(line.split()[1]) / 1e6
+    sys.exit(f"run.py: no instruction count in {out}")
+
+
+def startup(bin_dir, runs, platforms, base_env, display, count_instructions):
     programs = {key: os.path.join(bin_dir, name) for key, name in STARTUP_PROGRAMS.items()}
     keys = list(programs)
     rows = []
+    load_before = os.getloadavg()[0]
+    if count_instructions and not shutil.which("valgrind"):
+        sys.exit("run.py: valgrind is missing (package valgrind)")
     for name in platforms:
         env = dict(base_env)
         if name == "xcb":
@@ -143,17 +165,28 @@ def startup(bin_dir, runs, platforms, base_env, display):
                 ms, kb = launch(programs[key], env)
                 times[key].append(ms)
                 memory[key].append(kb)
+        counted = None
+        if count_instructions:
+            counted = {key: instructions(program, env, base_env["XDG_RUNTIME_DIR"])
+                       for key, program in programs.items()}
         rows.append((label, {key: statistics.median(values) for key, values in times.items()},
-                     {key: statistics.median(values) / 1024 for key, values in memory.items()}))
+                     {key: statistics.median(values) / 1024 for key, values in memory.items()},
+                     counted))
 
-    print(f"Start-up to the first complete frame, median of {runs} runs each, in turn\n")
+    # Other work on the machine slows the timed runs, not the counted ones.
+    print(f"Load average (1 minute) before and after the start-up runs: {load_before:.1f}, "
+          f"{os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs\n")
+    print(f"Start-up to the first complete frame, median of {runs} runs each, in turn"
+          + ("; instructions from start to exit, one run each" if count_instructions else "")
+          + "\n")
     print("| platform | | bare window | stock widgets | proftest "
           "| proftest / stock | proftest / bare |")
     print("|---|---|--:|--:|--:|--:|--:|")
-    for label, ms, mb in rows:
-        for unit, values, digits in (("ms", ms, 1), ("MB", mb, 1)):
-            print(f"| {label} | {unit} | {values['bare']:.{digits}f} "
-                  f"| {values['stock']:.{digits}f} | {values['proftest']:.{digits}f} "
+    for label, ms, mb, counted in rows:
+        measures = [("ms", ms), ("MB", mb)] + ([("M instructions", counted)] if counted else [])
+        for unit, values in measures:
+            print(f"| {label} | {unit} | {values['bare']:.1f} "
+                  f"| {values['stock']:.1f} | {values['proftest']:.1f} "
                   f"| {values['proftest'] / values['stock']:.2f} "
                   f"| {values['proftest'] / values['bare']:.2f} |")
     print()
@@ -172,6 +205,8 @@ def main():
     parser.add_argument("--runs", type=int, default=21, help="start-up runs of each program")
     parser.add_argument("--platforms", default="offscreen,xcb",
                         help="comma-separated Qt platforms for the start-up runs")
+    parser.add_argument("--instructions", action="store_true",
+                        help="also count the start-up programs' instructions with callgrind")
     parser.add_argument("--chart-iterations", type=int, default=300)
     parser.add_argument("--passes", type=int, default=5)
     parser.add_argument("--only", action="append", choices=["startup", "chart", "pass"],
@@ -191,9 +226,10 @@ def main():
         if "startup" in parts:
             if "xcb" in platforms:
                 with Display(runtime_dir) as display:
-                    startup(args.bin, args.runs, platforms, base_env, display)
+                    startup(args.bin, args.runs, platforms, base_env, display,
+                            args.instructions)
             else:
-                startup(args.bin, args.runs, platforms, base_env, None)
+                startup(args.bin, args.runs, platforms, base_env, None, args.instructions)
         if "chart" in parts:
             run_table([os.path.join(args.bin, "bench_chart"),
                        "--iterations", str(args.chart_iterations)], offscreen_env)

@@ -8,9 +8,9 @@ cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 
 # Debian's qt6-charts-dev lacks its dependency on the Qt OpenGL files that
-# its CMake package needs.
+# its CMake package needs. valgrind counts the start-up's instructions.
 packages=(cmake g++ ninja-build qt6-base-dev libcups2-dev fonts-liberation fonts-urw-base35
-          qt6-charts-dev libqt6opengl6-dev xvfb openbox)
+          qt6-charts-dev libqt6opengl6-dev xvfb openbox valgrind)
 command -v python3 >/dev/null || packages+=(python3)
 ensure_packages "${packages[@]}"
 
@@ -25,4 +25,4 @@ cmake --build build --target bench_floor bench_stock bench_startup bench_chart b
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' build/CMakeCache.txt)
 echo "Build type: ${build_type:-none}"
 echo
-exec python3 bench/run.py --bin build/bench "$@"
+exec python3 bench/run.py --bin build/bench --instructions "$@"
