@@ -202,8 +202,8 @@ void TestBarChart::keepsPointsInAscendingX()
     expected.insert(1, twin);
     QCOMPARE(chart.Series1().points(), expected);
     const ChartGeometry &g = chart.chartGeometry();
-    QCOMPARE(g.bars.first().frontColour, QColor(QRgb(Categories[0].colour)));
-    QCOMPARE(g.bars.last().frontColour, QColor(QRgb(Categories[19].colour)));
+    QCOMPARE(g.bars.first().frontColour, QColor(QRgb(CategoryByNumber(1).colour)));
+    QCOMPARE(g.bars.last().frontColour, QColor(QRgb(CategoryByNumber(CategoryCount).colour)));
 }
 
 void TestBarChart::leftDrags_data()

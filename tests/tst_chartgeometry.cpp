@@ -132,7 +132,7 @@ void TestChartGeometry::layoutWithLegend()
     QList<int> steps;
     for (qsizetype i = 0; i < g.bars.size(); ++i) {
         const ChartGeometry::Bar &bar = g.bars[i];
-        QCOMPARE(bar.frontColour, QColor(QRgb(Categories[i].colour)));
+        QCOMPARE(bar.frontColour, QColor(QRgb(CategoryByNumber(int(i) + 1).colour)));
         QCOMPARE(bar.front.width(), drawnBar);
         QVERIFY(lines(face).contains(lines(bar.front)));
         if (i > 0)
@@ -333,7 +333,8 @@ void TestChartGeometry::legendKeepsAllRows()
     QVERIFY(bottomLine(legend.shadow) <= size.height() - qRound(size.height() * 0.04));
     for (qsizetype i = 0; i < legend.rows.size(); ++i) {
         const ChartGeometry::LegendRow &row = legend.rows[i];
-        QCOMPARE(row.caption, u"%1 %2"_s.arg(VariedScores[i]).arg(Categories[i].label));
+        QCOMPARE(row.caption,
+                 u"%1 %2"_s.arg(VariedScores[i]).arg(CategoryByNumber(int(i) + 1).label));
         QCOMPARE(row.colour, points[i].colour);
         QCOMPARE(row.text.height(), rowHeight);
         if (i > 0)
