@@ -1,5 +1,6 @@
 # What "cmake --install" puts where: the program in bin and, on freedesktop.org
-# desktops, its desktop entry, icons and AppStream metainfo under share.
+# desktops, its desktop entry, icons and AppStream metainfo under share; on
+# Windows, one folder with all the program needs (WindowsDeploy.cmake).
 include(GNUInstallDirs)
 
 # The reverse-DNS name shared by the desktop entry, the metainfo and the icon.
@@ -9,10 +10,14 @@ set(PROFTEST_DESKTOP_FILE ${PROFTEST_FREEDESKTOP_DIR}/${PROFTEST_APP_ID}.desktop
 set(PROFTEST_METAINFO_FILE ${PROFTEST_FREEDESKTOP_DIR}/${PROFTEST_APP_ID}.metainfo.xml)
 set(PROFTEST_ICON_SIZES 32 48 64 128 256)
 
-# The program has no libraries of its own to look for next to it; the system's
-# are found without a search path.
-set_target_properties(proftest PROPERTIES INSTALL_RPATH "")
-install(TARGETS proftest RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsDeploy.cmake)
+else()
+    # The program has no libraries of its own to look for next to it; the
+    # system's are found without a search path.
+    set_target_properties(proftest PROPERTIES INSTALL_RPATH "")
+    install(TARGETS proftest RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 if(UNIX AND NOT APPLE)
     install(FILES ${PROFTEST_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

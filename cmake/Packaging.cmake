@@ -1,15 +1,22 @@
-# A Debian package of what Install.cmake installs: run "cpack" in the build
-# folder to get proftest_<version>_<architecture>.deb.
-if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+# Packages of what Install.cmake installs: run "cpack" in the build folder to
+# get proftest_<version>_<architecture>.deb on Linux, and on Windows an
+# installer proftest-<version>-win64.exe and a zip of the same folder.
+if(NOT CMAKE_SYSTEM_NAME MATCHES "^(Linux|Windows)$")
     return()
 endif()
 
-set(CPACK_GENERATOR DEB)
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME proftest)
 set(CPACK_PACKAGE_VENDOR "ГЭР \"Солмарта\"")
 set(CPACK_PACKAGE_CONTACT "ГЭР \"Солмарта\" <${PROFTEST_CONTACT_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocational guidance questionnaire")
+
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
+    return()
+endif()
+
+set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_DESCRIPTION
 "Proftest shows 100 statements about kinds of work, one at a time, and asks
 how much you would like to do each of them, on a scale from 0 to 10. When
