@@ -1,7 +1,9 @@
 #include "proftestapplication.h"
 
 #include "applicationtitle.h"
+#include "bundledfont.h"
 #include "errormessage.h"
+#include "windowstyle.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -33,6 +35,17 @@ ProftestApplication::ProftestApplication(int &argc, char **argv)
     auto *qtTexts = new QTranslator(this);
     if (qtTexts->load(u"qtbase_ru"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtTexts);
+
+#ifdef Q_OS_WIN
+    // The Windows package carries the memo's face; Linux has it from fonts-urw-base35.
+    provideFamily(MemoFamily.toString(), applicationDirPath() + u"/fonts/URWBookman-Demi.otf"_s);
+    // The layouts are measured in text whose widths are not rounded to whole
+    // pixels glyph by glyph, as on Linux; GDI's are, and the instructions'
+    // lines would wrap. Every font of the program inherits this.
+    QFont applicationFont = font();
+    applicationFont.setHintingPreference(QFont::PreferVerticalHinting);
+    setFont(applicationFont);
+#endif
 }
 
 bool ProftestApplication::notify(QObject *receiver, QEvent *event)

@@ -35,7 +35,6 @@ constexpr QRect Button2Rect{136, 288, 145, 33};
 constexpr QRect Button3Rect{288, 288, 145, 33};
 constexpr QRect Button1Rect{440, 288, 137, 33};
 
-constexpr QStringView MemoFamily = u"Bookman Old Style";
 constexpr int MemoFontSize = 15;
 // The face's own line spacing is about a fifth taller than the one the
 // layout was designed with, which would push the last instruction lines out

@@ -15,6 +15,9 @@ inline constexpr QRgb clFuchsia = 0xFFFF00FF;
 inline constexpr QRgb clBlue = 0xFF0000FF;
 
 inline constexpr QStringView SansSerifFamily = u"MS Sans Serif";
+// The face of the questionnaire's text, which comes with office suites rather
+// than with Windows.
+inline constexpr QStringView MemoFamily = u"Bookman Old Style";
 
 // A font of the given family whose characters are pixelSize pixels high,
 // so that the fixed layouts hold on any screen resolution. Where the family
