@@ -200,7 +200,8 @@ fi
 # ---------------------------------------------------------------------------
 # Wine: a prefix of the build's own, on a display of its own
 
-wine_packages=(wine wine64 xvfb xauth x11-utils openbox xdotool imagemagick)
+wine_packages=(wine wine64 xvfb xauth x11-utils openbox xdotool imagemagick
+    cups printer-driver-cups-pdf poppler-utils)
 
 export WINEPREFIX=$build/wine
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -341,19 +342,52 @@ for file in "$installed/proftest.exe" "$installed/Uninstall.exe" "$installed/qt.
     }
 done
 
-# The program as a user starts it, from its Start-menu entry.
+# Prints the id of the first visible window whose title matches $1, waiting
+# up to 60 s; fails if there is none. (Windows that Wine makes and drops while
+# a program starts can vanish under xdotool's feet.)
+wait_for_window() {
+    local id
+    for _ in $(seq 120); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        [[ -n $id ]] && {
+            echo "$id"
+            return 0
+        }
+        sleep 0.5
+    done
+    return 1
+}
+
+# Rates all 100 statements from the keyboard, as a user can: statement n gets
+# (7 n) mod 11. The tab order is Exit, Next, memo, track bar, Start again, and
+# Exit has the focus at start.
+answer_all() {
+    xdotool windowactivate --sync "$1"
+    xdotool key --delay 20 Tab space
+    local item steps
+    for item in $(seq 100); do
+        xdotool key --delay 5 Tab Tab Home
+        steps=$((item * 7 % 11))
+        ((steps == 0)) || xdotool key --delay 2 $(printf 'Right %.0s' $(seq "$steps"))
+        xdotool key --delay 5 shift+Tab shift+Tab space
+    done
+}
+
+# Clicks the middle of a control, given by its rectangle in the window.
+click_control() { # window x y width height
+    xdotool mousemove --window "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2)) click 1
+}
+
+results_title='^ГЭР "Солмарта"\.По всем вопросам'
+error_box_title='^Proftest$'
+
+# 1. As a user starts it, from its Start-menu entry, on a machine without
+#    printers: the questionnaire's window and title; a pass; Printout reports
+#    that there is no printer, and the program goes on.
 title='Психологический тест - Тэмвар&Дорфеш  ГЭР "Солмарта". 19/04/01'
 wine start /wait "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Proftest\\Психологический тест.lnk" &
 program=$!
-window=
-for _ in $(seq 120); do
-    # Windows that Wine makes and drops while it starts can vanish under
-    # xdotool's feet.
-    window=$(xdotool search --onlyvisible --name "^Психологический тест - " 2>/dev/null | head -n 1) || true
-    [[ -n $window ]] && break
-    sleep 0.5
-done
-[[ -n $window ]] || {
+window=$(wait_for_window "^Психологический тест - ") || {
     echo "The installed program opened no questionnaire window" >&2
     exit 1
 }
@@ -366,14 +400,147 @@ sleep 1
 import -window "$window" -frame "$build/questionnaire.png"
 echo "Installed program started: \"$shown\" (picture: $build/questionnaire.png)"
 
-# Its Exit button (at 440, 288 and 137 x 33 in the window) ends it.
-xdotool mousemove --window "$window" 508 304 click 1
+answer_all "$window"
+results=$(wait_for_window "$results_title") || {
+    echo "No results window after the 100th statement" >&2
+    exit 1
+}
+xdotool windowactivate --sync "$results"
+click_control "$results" 8 400 121 33    # Result
+click_control "$results" 712 448 105 33  # Printout
+box=$(wait_for_window "$error_box_title") || {
+    echo "Printout without a printer showed no error box" >&2
+    exit 1
+}
+xdotool windowactivate --sync "$box" key Return
+sleep 1
+if xdotool search --onlyvisible --name "$error_box_title" >/dev/null 2>&1; then
+    echo "The error box did not close on Enter" >&2
+    exit 1
+fi
+echo "Printout without a printer: error box shown and closed"
+
+# Exit of the questionnaire (at 440, 288 and 137 x 33) ends the program.
+xdotool windowactivate --sync "$window"
+click_control "$window" 440 288 137 33
 if ! timeout 30 tail --pid="$program" -f /dev/null; then
     echo "The program did not end on Exit" >&2
     exit 1
 fi
 program=
 
+# 2. Printing, where Wine reaches a print server: a scheduler of this run's
+#    own, with a cups-pdf queue (the Linux print tests' fixture, tests/cups),
+#    which Wine offers to the program as its default Windows printer.
+print_root=$(mktemp -d /tmp/proftest-print.XXXXXX)
+cupsd_pid=
+stop_print_server() {
+    if [[ -n $cupsd_pid ]]; then
+        kill "$cupsd_pid" 2>/dev/null
+        wait "$cupsd_pid" 2>/dev/null || true
+    fi
+    rm -rf "$print_root"
+}
+trap 'cleanup; stop_print_server' EXIT
+chmod 755 "$print_root"
+mkdir -p "$print_root"/{etc/ppd,etc/ssl,spool/tmp,cache,state,log,pdf-spool,pdf-tmp,out}
+sed "s|@ROOT@|$print_root|g" tests/cups/cupsd.conf.in >"$print_root/etc/cupsd.conf"
+sed "s|@ROOT@|$print_root|g" tests/cups/cups-files.conf.in >"$print_root/etc/cups-files.conf"
+{
+    cat /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+    sed -e 's|@OUT@|out|' -e 's|@SPOOL@|pdf-spool|' -e 's|@TMP@|pdf-tmp|' -e 's|@LOG@|log|' \
+        tests/cups/cups-pdf-options.ppd.in
+} >"$print_root/PDF.ppd"
+# cups-pdf's folders are relative to the scheduler's working folder.
+(cd "$print_root" && exec /usr/sbin/cupsd -f -c "$print_root/etc/cupsd.conf" \
+    -s "$print_root/etc/cups-files.conf" >log/cupsd.out 2>&1) &
+cupsd_pid=$!
+for _ in $(seq 100); do
+    [[ -S $print_root/cups.sock ]] && break
+    sleep 0.1
+done
+# lpadmin warns that PPD files are deprecated.
+if ! lpadmin -h "$print_root/cups.sock" -p PDF -E -v cups-pdf:/ -P "$print_root/PDF.ppd" 2>/dev/null ||
+    ! lpadmin -h "$print_root/cups.sock" -d PDF; then
+    echo "The print server in $print_root did not start or take the PDF queue:" >&2
+    cat "$print_root/log/cupsd.out" >&2
+    exit 1
+fi
+
+CUPS_SERVER=$print_root/cups.sock wine "C:\\Program Files\\Proftest\\proftest.exe" &
+program=$!
+window=$(wait_for_window "^Психологический тест - ")
+answer_all "$window"
+results=$(wait_for_window "$results_title")
+xdotool windowactivate --sync "$results"
+click_control "$results" 8 400 121 33    # Result
+click_control "$results" 712 448 105 33  # Printout
+page=
+for _ in $(seq 120); do
+    page=$(find "$print_root/out" -name '*.pdf' | head -n 1)
+    [[ -n $page && -z $(lpstat -h "$print_root/cups.sock" -o 2>/dev/null) ]] && break
+    sleep 0.5
+done
+if [[ -z $page ]] || xdotool search --onlyvisible --name "$error_box_title" >/dev/null 2>&1; then
+    echo "Printout printed nothing through the print server:" >&2
+    tail -n 20 "$print_root/log/error_log" >&2
+    exit 1
+fi
+
+# The page as the Linux print test checks it, less the positions: one A4
+# page (the queue's paper), with the chart's bars in the categories' colours
+# in its upper part and the ranking's text below.
+pdfinfo "$page" | grep -q '^Pages: *1$' || {
+    echo "The printout is not one page" >&2
+    exit 1
+}
+pdfinfo "$page" | grep -q '^Page size: *595\(\.[0-9]*\)\? x 842\(\.[0-9]*\)\? pts' || {
+    echo "The printout is not on A4: $(pdfinfo "$page" | grep '^Page size')" >&2
+    exit 1
+}
+pdftoppm -q -r 50 -png -singlefile "$page" "$print_root/page"
+cp "$page" "$build/printout.pdf"
+cp "$print_root/page.png" "$build/printout.png"
+read -r width height < <(identify -format '%w %h\n' "$print_root/page.png")
+# Pixels of a colour in a part of the page (geometry WxH+X+Y); rasterising
+# blurs only the edges of a bar.
+pixels_of() {
+    convert "$print_root/page.png" -crop "$2" +repage -fuzz 4% -transparent "$1" \
+        -alpha extract -negate -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# Pixels darker than mid grey: text and lines.
+ink_in() {
+    convert "$print_root/page.png" -crop "$1" +repage -colorspace Gray -threshold 60% -negate \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+for colour in $(grep -o '0x[0-9A-Fa-f]\{6\}' src/core/categories.cpp | sort -u); do
+    count=$(pixels_of "#${colour#0x}" "${width}x$((height * 2 / 5))+0+0")
+    ((count >= 20)) || {
+        echo "The printed chart has no bar in #${colour#0x} (${count} pixels)" >&2
+        exit 1
+    }
+done
+ink=$(ink_in "${width}x$((height / 2))+0+$((height * 2 / 5))")
+((ink >= 2000)) || {
+    echo "The printout has no ranking below the chart ($ink dark pixels)" >&2
+    exit 1
+}
+ink=$(ink_in "${width}x$((height / 10))+0+$((height * 9 / 10))")
+((ink == 0)) || {
+    echo "The printout has marks at the bottom of the sheet ($ink dark pixels)" >&2
+    exit 1
+}
+echo "Printed through Wine and the print server: $build/printout.pdf"
+
+xdotool windowactivate --sync "$window"
+click_control "$window" 440 288 137 33
+if ! timeout 30 tail --pid="$program" -f /dev/null; then
+    echo "The program did not end on Exit" >&2
+    exit 1
+fi
+program=
+
+# 3. The uninstaller takes the program and its Start-menu entry away.
 wine "C:\\Program Files\\Proftest\\Uninstall.exe" /S
 for _ in $(seq 60); do
     [[ -e $installed/proftest.exe || -e $menu ]] || break
@@ -383,4 +550,4 @@ if [[ -e $installed/proftest.exe || -e $menu ]]; then
     echo "The uninstaller left the program or its Start-menu entry" >&2
     exit 1
 fi
-echo "Installed, started, ended and uninstalled under Wine."
+echo "Installed, started, printed, ended and uninstalled under Wine."
