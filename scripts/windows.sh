@@ -328,8 +328,10 @@ wm=$!
 prepare_prefix
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
-# The installer, silently, as an administrator would; a second run replaces
-# the first installation.
+# The installer, silently, as an administrator would; twice, as the second
+# time replaces the installation of the first (it uninstalls it first).
+wine "$(windows_path "$installer")" /S
+wineserver --wait
 wine "$(windows_path "$installer")" /S
 wineserver --wait
 installed="$WINEPREFIX/drive_c/Program Files/Proftest"
