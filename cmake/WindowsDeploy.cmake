@@ -1,13 +1,13 @@
 # The Windows program installs as one folder that runs where it is put:
-# proftest.exe with the Qt and MinGW libraries it loads, the platform and
-# style plugins, Qt's own messages in Russian, and the face the questionnaire's
-# text is laid out in. Its images are PNG, which Qt Gui reads without a plugin.
-# "cmake --install" makes that folder; CPack packs the same files.
+# proftest.exe with the Qt and MinGW libraries it loads, the platform plugin,
+# Qt's own messages in Russian, and the face the questionnaire's text is laid
+# out in. No other plugins: its images are PNG, which Qt Gui reads itself, and
+# its style is Fusion, which is part of Qt Widgets. "cmake --install" makes
+# that folder; CPack packs the same files.
 
 install(TARGETS proftest RUNTIME DESTINATION .)
 
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
 # Qt finds its plugins and translations relative to the folder of the program.
 # (Not written beside the built executables, which use the Qt they were built
@@ -57,8 +57,7 @@ set(PROFTEST_WINDOWS_DLL_DIRS ${proftest_dll_dirs})
 
 install(CODE "
     set(BINARIES \"$<TARGET_FILE:proftest>\"
-        \"$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>\"
-        \"$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>\")
+        \"$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>\")
     set(DLL_DIRS \"${proftest_dll_dirs}\")
     set(OBJDUMP \"${PROFTEST_PE_OBJDUMP}\")
     set(DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")

@@ -35,5 +35,7 @@ for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
     command="$command&&set $name=$value"
 done
 command="$command&&$(windows_path "$program")"
-for argument in "$@"; do command="$command \"$argument\""; done
+# The arguments go as they are (CTest's are test function names): cmd would
+# hand quotes on to the program.
+for argument in "$@"; do command="$command $argument"; done
 exec wine cmd /c "$command"

@@ -37,6 +37,9 @@ ProftestApplication::ProftestApplication(int &argc, char **argv)
         installTranslator(qtTexts);
 
 #ifdef Q_OS_WIN
+    // The controls as on Linux: the Windows styles draw the track bar's ticks
+    // in their theme's grey, which the teal swallows, whatever the palette.
+    setStyle(u"Fusion"_s);
     // The Windows package carries the memo's face; Linux has it from fonts-urw-base35.
     provideFamily(MemoFamily.toString(), applicationDirPath() + u"/fonts/URWBookman-Demi.otf"_s);
     // The layouts are measured in text whose widths are not rounded to whole
