@@ -325,6 +325,8 @@ export DISPLAY=:$(<"$build/display")
 openbox >/dev/null 2>&1 &
 wm=$!
 
+# Whatever an interrupted run left running in the prefix would hold up this one.
+wineserver --kill 2>/dev/null || true
 prepare_prefix
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
@@ -362,16 +364,18 @@ wait_for_window() {
 
 # Rates all 100 statements from the keyboard, as a user can: statement n gets
 # (7 n) mod 11. The tab order is Exit, Next, memo, track bar, Start again, and
-# Exit has the focus at start.
+# Exit has the focus at start. A button takes a released Space as a click
+# only once no repeat of the key follows, within 50 ms: the focus stays on
+# Next that long.
 answer_all() {
     xdotool windowactivate --sync "$1"
-    xdotool key --delay 20 Tab space
+    xdotool key --delay 20 Tab space sleep 0.1
     local item steps
     for item in $(seq 100); do
         xdotool key --delay 5 Tab Tab Home
         steps=$((item * 7 % 11))
         ((steps == 0)) || xdotool key --delay 2 $(printf 'Right %.0s' $(seq "$steps"))
-        xdotool key --delay 5 shift+Tab shift+Tab space
+        xdotool key --delay 5 shift+Tab shift+Tab space sleep 0.1
     done
 }
 
