@@ -18,7 +18,7 @@ struct StandIn
 };
 constexpr StandIn StandIns[] = {
     {SansSerifFamily, u"Liberation Sans"},
-    {u"Bookman Old Style", u"URW Bookman"},
+    {MemoFamily, u"URW Bookman"},
 };
 
 bool installed(QStringView family)
