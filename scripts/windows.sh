@@ -302,9 +302,11 @@ done
 
 program=
 cleanup() {
+    # Everything, whatever has already ended.
+    set +e
     [[ -n $program ]] && kill "$program" 2>/dev/null
-    wineserver --kill 2>/dev/null || true
-    kill "${wm:-}" "${xvfb:-}" 2>/dev/null || true
+    wineserver --kill 2>/dev/null
+    kill "${wm:-}" "${xvfb:-}" 2>/dev/null
 }
 trap cleanup EXIT
 
@@ -441,6 +443,7 @@ program=
 print_root=$(mktemp -d /tmp/proftest-print.XXXXXX)
 cupsd_pid=
 stop_print_server() {
+    set +e
     if [[ -n $cupsd_pid ]]; then
         kill "$cupsd_pid" 2>/dev/null
         wait "$cupsd_pid" 2>/dev/null || true
