@@ -50,6 +50,8 @@ private slots:
     void trackBarTicksStayBlackWithFocus();
     void heldKeyPressesNextOnce_data();
     void heldKeyPressesNextOnce();
+    void keyAfterSpaceKeepsItsClick_data();
+    void keyAfterSpaceKeepsItsClick();
 
 private:
     void pressNext(int times) const
@@ -473,6 +475,26 @@ void TestTForm1::heldKeyPressesNextOnce()
     // Pressed again, it goes on, one item a press.
     holdKey(QApplication::focusWidget(), key, 30, repeats);
     QTRY_COMPARE(state->QuestionNo(), 2);
+}
+
+void TestTForm1::keyAfterSpaceKeepsItsClick_data()
+{
+    QTest::addColumn<Qt::Key>("next");
+    QTest::newRow("Tab") << Qt::Key_Tab;
+    QTest::newRow("Enter") << Qt::Key_Return;
+}
+
+// A quick typist's Space, released as the window system reports it, then at
+// once another key: the Space's click comes first.
+void TestTForm1::keyAfterSpaceKeepsItsClick()
+{
+    QFETCH(Qt::Key, next);
+    focusByTab("Button2");
+    holdKey(QApplication::focusWidget(), Qt::Key_Space, 0, Repeats::Unflagged);
+    QCOMPARE(state->QuestionNo(), 0);
+    QTest::keyClick(QApplication::focusWidget(), next);
+    QCOMPARE(state->QuestionNo(), next == Qt::Key_Tab ? 1 : 2);
+    QCOMPARE(memoText(), Questions[state->QuestionNo()].toString() + u'\n');
 }
 
 int main(int argc, char *argv[])

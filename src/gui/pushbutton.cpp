@@ -32,17 +32,14 @@ bool PushButton::isRepeat(const QKeyEvent *event) const
 
 void PushButton::keyPressEvent(QKeyEvent *event)
 {
-    if (!pressesButton(event->key())) {
-        QPushButton::keyPressEvent(event);
-        return;
-    }
-    if (isRepeat(event)) {
+    if (pressesButton(event->key()) && isRepeat(event)) {
         // The key is still held: the release before it was half of the repeat.
         m_spaceRelease.stop();
         // Taken, so that it does not reach the window either.
         event->accept();
         return;
     }
+    // Any other press comes after a real release, whose click goes first.
     if (m_spaceRelease.isActive())
         finishSpaceRelease();
     QPushButton::keyPressEvent(event);
@@ -69,6 +66,15 @@ void PushButton::keyReleaseEvent(QKeyEvent *event)
         return;
     }
     QPushButton::keyReleaseEvent(event);
+}
+
+void PushButton::focusOutEvent(QFocusEvent *event)
+{
+    // Tab, a click elsewhere: the released Space still clicks, before the
+    // focus moves on.
+    if (m_spaceRelease.isActive())
+        finishSpaceRelease();
+    QPushButton::focusOutEvent(event);
 }
 
 void PushButton::timerEvent(QTimerEvent *event)
