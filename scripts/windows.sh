@@ -386,8 +386,20 @@ click_control() { # window x y width height
     xdotool mousemove --window "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2)) click 1
 }
 
+# Exit of the questionnaire (at 440, 288 and 137 x 33) ends the program.
+end_by_exit() {
+    xdotool windowactivate --sync "$window"
+    click_control "$window" 440 288 137 33
+    if ! timeout 30 tail --pid="$program" -f /dev/null; then
+        echo "The program did not end on Exit" >&2
+        exit 1
+    fi
+    program=
+}
+
 results_title='^ГЭР "Солмарта"\.По всем вопросам'
-error_box_title='^Proftest$'
+# The application's title: the program file's name as it is spelt.
+error_box_title='^proftest$'
 
 # 1. As a user starts it, from its Start-menu entry, on a machine without
 #    printers: the questionnaire's window and title; a pass; Printout reports
@@ -428,14 +440,7 @@ if xdotool search --onlyvisible --name "$error_box_title" >/dev/null 2>&1; then
 fi
 echo "Printout without a printer: error box shown and closed"
 
-# Exit of the questionnaire (at 440, 288 and 137 x 33) ends the program.
-xdotool windowactivate --sync "$window"
-click_control "$window" 440 288 137 33
-if ! timeout 30 tail --pid="$program" -f /dev/null; then
-    echo "The program did not end on Exit" >&2
-    exit 1
-fi
-program=
+end_by_exit
 
 # 2. Printing, where Wine reaches a print server: a scheduler of this run's
 #    own, with a cups-pdf queue (the Linux print tests' fixture, tests/cups),
@@ -541,13 +546,7 @@ ink=$(ink_in "${width}x$((height / 10))+0+$((height * 9 / 10))")
 }
 echo "Printed through Wine and the print server: $build/printout.pdf"
 
-xdotool windowactivate --sync "$window"
-click_control "$window" 440 288 137 33
-if ! timeout 30 tail --pid="$program" -f /dev/null; then
-    echo "The program did not end on Exit" >&2
-    exit 1
-fi
-program=
+end_by_exit
 
 # 3. The uninstaller takes the program and its Start-menu entry away.
 wine "C:\\Program Files\\Proftest\\Uninstall.exe" /S
