@@ -585,12 +585,12 @@ void TstPrinting::printersAreLookedUpOnlyOnPrintout()
 {
     REQUIRE_OK(addQueue(Queue));
     REQUIRE_OK(m_cupsd.setServerDefault(Queue));
-    const int before = m_cupsd.requestsAnswered();
+    const int before = m_cupsd.requestsAnsweredWhenSettled();
 
     TForm2 form;
     form.Show(risingScores());
     QCoreApplication::processEvents();
-    QCOMPARE(m_cupsd.requestsAnswered(), before);
+    QCOMPARE(m_cupsd.requestsAnsweredWhenSettled(), before);
 
     REQUIRE_NO_BOX(pressPrintout(form));
     QTRY_VERIFY(m_cupsd.requestsAnswered() > before);

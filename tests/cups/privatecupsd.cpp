@@ -297,6 +297,21 @@ int PrivateCupsd::requestsAnswered() const
     return int(readAll(m_dir.filePath(u"log/access_log"_s)).count(u'\n'));
 }
 
+int PrivateCupsd::requestsAnsweredWhenSettled() const
+{
+    constexpr int SettleMs = 200;
+    constexpr int Attempts = 25;
+    int count = requestsAnswered();
+    for (int i = 0; i < Attempts; ++i) {
+        QTest::qSleep(SettleMs);
+        const int now = requestsAnswered();
+        if (now == count)
+            break;
+        count = now;
+    }
+    return count;
+}
+
 QString PrivateCupsd::logTail() const
 {
     QString tail = u"--- scheduler log:\n"_s + lastLines(m_dir.filePath(u"log/error_log"_s));

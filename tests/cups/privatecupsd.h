@@ -48,6 +48,9 @@ public:
 
     // Requests the scheduler has answered so far, from its access log.
     int requestsAnswered() const;
+    // The same, once the log has stopped growing: the scheduler writes a
+    // request's line after its answer, so a tool may be done before it.
+    int requestsAnsweredWhenSettled() const;
 
     // The logs' last lines, for a failure's diagnosis.
     QString logTail() const;
