@@ -56,6 +56,7 @@ private slots:
 
     void leftDrags_data();
     void leftDrags();
+    void zoomLetGoOutsideStaysInTheBox();
     void rubberBandFollowsTheDrag();
     void rightDragPans();
     void newPointsShowEveryBar_data();
@@ -292,6 +293,24 @@ void TestBarChart::leftDrags()
                 QCOMPARE(pixel(image, x, y), White);
         }
     }
+}
+
+// Let go far beyond the widget, a zoom drag still zooms in, never out.
+void TestBarChart::zoomLetGoOutsideStaysInTheBox()
+{
+    BarChart &chart = *m_chart;
+    chart.setPoints(pointsScoring(VariedScores));
+    const ChartGeometry unzoomed = chart.chartGeometry();
+
+    drag(&chart, Qt::LeftButton, ZoomFrom, QPoint(5000, 5000));
+
+    QVERIFY(chart.isZoomed());
+    const ChartView view = chart.view();
+    QVERIFY(view.x->min > unzoomed.mapping.x.min);
+    QVERIFY(view.x->max <= unzoomed.mapping.x.max + 1e-9);
+    QVERIFY(view.y->min >= unzoomed.mapping.y.min - 1e-9);
+    QVERIFY(view.y->max < unzoomed.mapping.y.max);
+    QVERIFY(chart.chartGeometry().bars.first().front.width() > unzoomed.bars.first().front.width());
 }
 
 void TestBarChart::rubberBandFollowsTheDrag()

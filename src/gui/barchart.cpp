@@ -190,7 +190,13 @@ void BarChart::finishZoomDrag(const QPoint &end)
     // on either.
     if (!box.plot.contains(m_dragStart) && !box.outline.containsPoint(m_dragStart, Qt::OddEvenFill))
         return;
+    // Let go beyond the box, the drag ends at its edge: a zoom never shows
+    // more than the box held.
     const ValueMapping m = chartGeometry().mapping;
-    setView({ValueRange{m.pixelToX(m_dragStart.x()), m.pixelToX(end.x())},
-             ValueRange{m.pixelToY(end.y()), m.pixelToY(m_dragStart.y())}});
+    const double lastX = std::min(double(end.x()), m.xToPixel(m.x.max));
+    const double lastY = std::min(double(end.y()), m.yToPixel(m.y.min));
+    if (lastX <= m_dragStart.x() || lastY <= m_dragStart.y())
+        return;
+    setView({ValueRange{m.pixelToX(m_dragStart.x()), m.pixelToX(lastX)},
+             ValueRange{m.pixelToY(lastY), m.pixelToY(m_dragStart.y())}});
 }
