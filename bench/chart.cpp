@@ -43,7 +43,7 @@ QList<BarPoint> resultPoints(int seed)
     AnswerTable answers{};
     for (int item = 1; item <= QuestionCount; ++item)
         answers[item] = (item * 7 + seed) % 11;
-    return categoryPoints(answers);
+    return categoryPoints(CategoryScores::fromAnswers(answers));
 }
 
 // Qt Charts in a bare scene, without a view: the cheapest way it renders.

@@ -16,8 +16,8 @@
 #include <QWidget>
 
 #include "barchart.h"
-#include "categories.h"
 #include "categorypoints.h"
+#include "categoryscores.h"
 #include "chartpainter.h"
 
 #include <QImage>
@@ -90,36 +90,20 @@ private:
 inline const QList<int> VariedScores
     = {12, -3, 0, 25, 7, -14, 30, 5, 18, -20, 9, 2, 15, 0, -7, 22, 11, 4, 27, 1};
 
-// Ratings that give category k the score scores[k - 1] (-20..30), and 0 to
-// the categories beyond the list.
-inline AnswerTable ratingsScoring(const QList<int> &scores)
+// Categories 1, 2, ... with these scores, and 0 for those beyond the list.
+inline CategoryScores scoresOf(const QList<int> &list)
 {
-    AnswerTable answers{};
-    for (int k = 1; k <= std::min<int>(scores.size(), CategoryCount); ++k) {
-        int left = std::abs(scores[k - 1]);
-        const auto rate = [&](int item) {
-            answers[item] = std::min(left, 10);
-            left -= answers[item];
-        };
-        // Items k, k + 40 and k + 80 count for the category, k + 20 and
-        // k + 60 against it.
-        if (scores[k - 1] >= 0) {
-            for (const int item : {k, k + 40, k + 80})
-                rate(item);
-        } else {
-            for (const int item : {k + 20, k + 60})
-                rate(item);
-        }
-        if (left != 0 || CategoryScore(answers, k) != scores[k - 1])
-            qFatal("no ratings score %d", scores[k - 1]);
-    }
-    return answers;
+    if (list.size() > CategoryCount)
+        qFatal("%d scores for %d categories", int(list.size()), CategoryCount);
+    std::array<int, CategoryCount> scores{};
+    std::copy(list.begin(), list.end(), scores.begin());
+    return CategoryScores(scores);
 }
 
 // The program's bars for these scores: categories 1, 2, ... in order.
 inline QList<BarPoint> pointsScoring(const QList<int> &scores)
 {
-    return categoryPoints(ratingsScoring(scores)).first(scores.size());
+    return categoryPoints(scoresOf(scores)).first(scores.size());
 }
 
 // Everything the chart paints, on magenta that shows wherever it paints

@@ -130,23 +130,21 @@ void TestAccessibility::trackBarTellsItsItemAndValue()
 
 void TestAccessibility::chartDescribesItsBars()
 {
-    AnswerTable answers{};
-    for (int item = 1; item <= QuestionCount; ++item)
-        answers[item] = item % 11;
-    form2->Show(answers);
+    const QList<int> scores{-3, 9, 10, 0, 1, 13, 14, 4, 5, 6, -4, -3, 9, 10, 0, 1, 13, 14, 4, 5};
+    form2->Show(scoresOf(scores));
     QAccessibleInterface *chart = accessible(form2, "Chart1");
     QCOMPARE(chart->text(QAccessible::Description), u"Диаграмма пуста."_s);
 
     QTest::mouseClick(control<QPushButton>(*form2, "Button1"), Qt::LeftButton);
     const QString description = chart->text(QAccessible::Description);
     for (int k = 1; k <= CategoryCount; ++k) {
-        const QString row = u"%1: %2"_s.arg(CategoryByNumber(k).label,
-                                            formatChartValue(CategoryScore(answers, k)));
+        const QString row
+            = u"%1: %2"_s.arg(CategoryByNumber(k).label, formatChartValue(scores[k - 1]));
         QVERIFY2(description.contains(row), qPrintable(row));
     }
 
     // A new pass empties the chart again.
-    form2->Show(answers);
+    form2->Show(scoresOf(scores));
     QCOMPARE(chart->text(QAccessible::Description), u"Диаграмма пуста."_s);
 }
 

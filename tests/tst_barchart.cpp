@@ -1,4 +1,5 @@
 #include "barchart.h"
+#include "categories.h"
 #include "chartpainter.h"
 #include "testsupport.h"
 

@@ -1,13 +1,16 @@
 #include "categories.h"
+#include "categoryscores.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(AnswerTable)
+Q_DECLARE_METATYPE(CategoryScores)
 
 class TestCategories : public QObject
 {
@@ -18,9 +21,13 @@ private slots:
     void itemsOfACategory();
     void score_data();
     void score();
+    void scoresOfAPass_data();
+    void scoresOfAPass();
     void ranking_data();
     void ranking();
     void table();
+    void numbersOutOfRangeAreRefused_data();
+    void numbersOutOfRangeAreRefused();
 };
 
 void TestCategories::itemsOfACategory_data()
@@ -106,35 +113,60 @@ void TestCategories::score()
     QTEST(CategoryScore(answers, category), "score");
 }
 
-void TestCategories::ranking_data()
+void TestCategories::scoresOfAPass_data()
 {
     QTest::addColumn<AnswerTable>("answers");
-    QTest::addColumn<QList<int>>("expected");
+    QTest::addColumn<CategoryScores>("scores");
 
-    QList<int> inOrder;
-    for (int k = 1; k <= CategoryCount; ++k)
-        inOrder.append(k);
-    QTest::newRow("equal scores keep category order") << filled(5) << inOrder;
-
+    QTest::newRow("all 0") << filled(0) << CategoryScores();
+    QTest::newRow("all 5") << filled(
+        5) << CategoryScores({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
     // Category k scores k: its first item up to 10, its third the rest.
     AnswerTable rising{};
     for (int k = 1; k <= CategoryCount; ++k) {
         rising[k] = std::min(k, 10);
         rising[k + 2 * CategoryCount] = k - rising[k];
     }
-    QTest::newRow("rising scores come out reversed")
-        << rising << QList<int>(inOrder.crbegin(), inOrder.crend());
+    QTest::newRow("rising") << rising << CategoryScores({1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                                         11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    QTest::newRow("for, against and slot 0")
+        << withItems(filled(0),
+                     {{0, 10}, {7, 10}, {47, 10}, {17, 8}, {4, 8}, {2, 8}, {40, 10}, {21, 3}})
+        << CategoryScores({-3, 8, 0, 8, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, -10});
+}
 
-    // 7 scores 20; 2, 4 and 17 score 8; 1 scores -3 and 20 scores -10.
+void TestCategories::scoresOfAPass()
+{
+    QFETCH(AnswerTable, answers);
+    QFETCH(CategoryScores, scores);
+    const CategoryScores scored = CategoryScores::fromAnswers(answers);
+    for (int k = 1; k <= CategoryCount; ++k)
+        QCOMPARE(scored.score(k), scores.score(k));
+    QCOMPARE(scored, scores);
+}
+
+void TestCategories::ranking_data()
+{
+    QTest::addColumn<CategoryScores>("scores");
+    QTest::addColumn<QList<int>>("expected");
+
+    QList<int> inOrder;
+    for (int k = 1; k <= CategoryCount; ++k)
+        inOrder.append(k);
+    QTest::newRow("equal scores keep category order")
+        << CategoryScores({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}) << inOrder;
+    QTest::newRow("rising scores come out reversed")
+        << CategoryScores({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+        << QList<int>(inOrder.crbegin(), inOrder.crend());
     QTest::newRow("ties in category order, negatives last")
-        << withItems(filled(0), {{7, 10}, {47, 10}, {17, 8}, {4, 8}, {2, 8}, {40, 10}, {21, 3}})
+        << CategoryScores({-3, 8, 0, 8, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, -10})
         << QList<int>{7, 2, 4, 17, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 1, 20};
 }
 
 void TestCategories::ranking()
 {
-    QFETCH(AnswerTable, answers);
-    QTEST(rankedCategories(answers), "expected");
+    QFETCH(CategoryScores, scores);
+    QTEST(rankedCategories(scores), "expected");
 }
 
 void TestCategories::table()
@@ -149,6 +181,32 @@ void TestCategories::table()
     QCOMPARE(CategoryByNumber(7).line,
              u"7. \"Героический труд\" (службы безопасности, спасатели, пожарники и т.д.)");
     QCOMPARE(CategoryByNumber(20).colour, 0xC0C0C0u);
+}
+
+void TestCategories::numbersOutOfRangeAreRefused_data()
+{
+    QTest::addColumn<int>("k");
+    QTest::newRow("0") << 0;
+    QTest::newRow("21") << 21;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("INT_MIN") << INT_MIN;
+    QTest::newRow("INT_MAX") << INT_MAX;
+}
+
+void TestCategories::numbersOutOfRangeAreRefused()
+{
+    // In every build, not only where assertions are compiled in: nothing
+    // reads past the tables.
+    QFETCH(int, k);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, CategoryByNumber(k));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, CategoryScore(filled(1), k));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, CategoryScores().score(k));
+    try {
+        CategoryByNumber(k);
+    } catch (const std::out_of_range &error) {
+        // What the error box would show, should it ever get there.
+        QCOMPARE(QString::fromUtf8(error.what()), u"Нет направления с номером %1"_s.arg(k));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCategories)

@@ -1,3 +1,4 @@
+#include "categories.h"
 #include "chartgeometry.h"
 #include "testsupport.h"
 

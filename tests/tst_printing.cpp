@@ -3,6 +3,7 @@
 // a gate in front of it that makes it slow or silent.
 
 #include "categories.h"
+#include "categorypoints.h"
 #include "chartgeometry.h"
 #include "cupsprinter.h"
 #include "privatecupsd.h"
@@ -58,26 +59,10 @@ const QString OtherQueue = u"Other"_s;
 const QString RefusalFirstLine = u"The printer did not accept the print job"_s;
 
 // Category k scores 10 + k: every score different, the ranking reversed.
-AnswerTable risingScores()
+CategoryScores risingScores()
 {
-    AnswerTable answers{};
-    for (int k = 1; k <= CategoryCount; ++k) {
-        answers[k] = 10;
-        answers[k + 40] = qMin(k, 10);
-        answers[k + 80] = qMax(k - 10, 0);
-    }
-    return answers;
-}
-
-QList<BarPoint> barsOf(const AnswerTable &answers)
-{
-    QList<BarPoint> points;
-    for (int k = 1; k <= CategoryCount; ++k) {
-        points.append({double(k), double(CategoryScore(answers, k)),
-                       CategoryByNumber(k).label.toString(),
-                       QColor::fromRgb(CategoryByNumber(k).colour)});
-    }
-    return points;
+    return CategoryScores(
+        {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
 }
 
 QRectF sheetInUnits(QPageSize::PageSizeId id)
@@ -462,9 +447,9 @@ void TstPrinting::printoutPrintsTheResults()
     if (byEnvironment)
         qputenv("PRINTER", Queue.toUtf8());
 
-    const AnswerTable answers = risingScores();
+    const CategoryScores scores = risingScores();
     TForm2 form;
-    form.Show(answers);
+    form.Show(scores);
     REQUIRE_NO_BOX(pressPrintout(form));
 
     const QImage image = waitForPage(Queue);
@@ -477,7 +462,7 @@ void TstPrinting::printoutPrintsTheResults()
     QVERIFY(qAbs(image.width() - toPixels(sheet).width()) <= EdgeSlack);
     QVERIFY(qAbs(image.height() - toPixels(sheet).height()) <= EdgeSlack);
 
-    const ResultsPageLayout layout = layoutResultsPage(sheet, answers);
+    const ResultsPageLayout layout = layoutResultsPage(sheet, scores);
     const QRect content
         = toPixels(layout.content).adjusted(-EdgeSlack, -EdgeSlack, EdgeSlack, EdgeSlack);
     QCOMPARE(markedOutside(image, content), 0);
@@ -485,7 +470,8 @@ void TstPrinting::printoutPrintsTheResults()
     // Every bar in its category's colour at its place: the chart is on the
     // page at the size it was laid out for, in colour.
     const QRectF chart = layout.onPage(QRectF(layout.chart));
-    const ChartGeometry geometry = computeChartGeometry(layout.chart.size(), barsOf(answers));
+    const ChartGeometry geometry
+        = computeChartGeometry(layout.chart.size(), categoryPoints(scores));
     QCOMPARE(geometry.bars.size(), CategoryCount);
     for (int k = 1; k <= CategoryCount; ++k) {
         const QPointF centre = QRectF(geometry.bars[k - 1].front).center();

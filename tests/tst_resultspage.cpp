@@ -1,4 +1,5 @@
 #include "categories.h"
+#include "categoryscores.h"
 #include "contacts.h"
 #include "pagesetup.h"
 #include "proftestapplication.h"
@@ -32,31 +33,21 @@ QRectF sheetInUnits(QPageSize::PageSizeId id)
                   QPageSize(id).sizePoints().toSizeF() * (UnitsPerInch / PointsPerInch));
 }
 
-// Sets the ratings so that category k scores scores[k - 1] (-20..30).
-AnswerTable withScores(const QList<int> &scores)
+// Category k scores scores[k - 1].
+CategoryScores withScores(const QList<int> &scores)
 {
-    AnswerTable answers{};
-    for (int k = 1; k <= CategoryCount; ++k) {
-        int score = scores[k - 1];
-        // Items k, k + 40, k + 80 count for the category, k + 20, k + 60 against it.
-        for (int item : {k, k + 40, k + 80}) {
-            answers[item] = qBound(0, score, 10);
-            score -= answers[item];
-        }
-        for (int item : {k + 20, k + 60}) {
-            answers[item] = qBound(0, -score, 10);
-            score += answers[item];
-        }
-    }
-    return answers;
+    std::array<int, CategoryCount> table{};
+    for (int k = 1; k <= CategoryCount; ++k)
+        table[k - 1] = scores[k - 1];
+    return CategoryScores(table);
 }
 
-QImage rendered(const QRectF &sheet, const AnswerTable &answers, const QDate &date)
+QImage rendered(const QRectF &sheet, const CategoryScores &scores, const QDate &date)
 {
     QImage image(sheet.size().toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    drawResultsPage(painter, sheet, answers, date);
+    drawResultsPage(painter, sheet, scores, date);
     return image;
 }
 
@@ -105,11 +96,11 @@ struct TextRun
 };
 
 // The page drawn into the PDF document that goes to the print system.
-QString writePdf(const QString &folder, const AnswerTable &answers, const QDate &date)
+QString writePdf(const QString &folder, const CategoryScores &scores, const QDate &date)
 {
     const std::optional<QByteArray> pdf = renderPdf(
         QString(), QPageSize(QPageSize::A4), [&](QPainter &painter, const QRectF &page) {
-            drawResultsPage(painter, page, answers, date);
+            drawResultsPage(painter, page, scores, date);
         });
     const QString path = folder + u"/page.pdf"_s;
     QFile file(path);
@@ -199,8 +190,7 @@ void TstResultsPage::layout()
     QList<int> scores;
     for (int k = 1; k <= CategoryCount; ++k)
         scores.append((k * 7) % 23 - 5);
-    const AnswerTable answers = withScores(scores);
-    const ResultsPageLayout layout = layoutResultsPage(sheet, answers);
+    const ResultsPageLayout layout = layoutResultsPage(sheet, withScores(scores));
 
     QCOMPARE(layout.content, sheet.adjusted(MarginUnits, MarginUnits, -MarginUnits, -MarginUnits));
     QCOMPARE(layout.scale < 1, shrunk);
@@ -211,12 +201,12 @@ void TstResultsPage::layout()
 
     // Ranked rows, the three best bold, one under another below the chart.
     QCOMPARE(layout.rows.size(), CategoryCount);
-    const QList<int> ranking = rankedCategories(answers);
+    const QList<int> ranking = rankedCategories(withScores(scores));
     double top = layout.chart.bottom();
     for (qsizetype i = 0; i < layout.rows.size(); ++i) {
         const ResultsPageLayout::Row &row = layout.rows[i];
         QCOMPARE(row.category, ranking[i]);
-        QCOMPARE(row.score, CategoryScore(answers, row.category));
+        QCOMPARE(row.score, scores[row.category - 1]);
         QCOMPARE(row.bold, i < BoldRows);
         QVERIFY(row.lineCell.top() >= top);
         QVERIFY(row.scoreCell.right() < row.lineCell.left());
@@ -239,9 +229,8 @@ void TstResultsPage::drawingStaysInsideTheMargins()
     QList<int> scores;
     for (int k = 1; k <= CategoryCount; ++k)
         scores.append(k % 2 ? 30 - k : -k); // long bars both ways, marks far out
-    const AnswerTable answers = withScores(scores);
-    const ResultsPageLayout layout = layoutResultsPage(sheet, answers);
-    const QImage image = rendered(sheet, answers, QDate(2026, 12, 22));
+    const ResultsPageLayout layout = layoutResultsPage(sheet, withScores(scores));
+    const QImage image = rendered(sheet, withScores(scores), QDate(2026, 12, 22));
 
     const QRect content
         = layout.content.toAlignedRect().adjusted(-EdgeSlack, -EdgeSlack, EdgeSlack, EdgeSlack);
@@ -261,10 +250,10 @@ void TstResultsPage::drawingStaysInsideTheMargins()
 void TstResultsPage::dateIsPrintedBelowTheText()
 {
     const QRectF sheet = sheetInUnits(QPageSize::A4);
-    const AnswerTable answers = withScores(QList<int>(CategoryCount, 7));
-    const ResultsPageLayout layout = layoutResultsPage(sheet, answers);
-    const QRect difference = boundsOfDifference(rendered(sheet, answers, QDate(2026, 12, 22)),
-                                                rendered(sheet, answers, QDate(2027, 1, 5)));
+    const CategoryScores scores = withScores(QList<int>(CategoryCount, 7));
+    const ResultsPageLayout layout = layoutResultsPage(sheet, scores);
+    const QRect difference = boundsOfDifference(rendered(sheet, scores, QDate(2026, 12, 22)),
+                                                rendered(sheet, scores, QDate(2027, 1, 5)));
     QVERIFY(!difference.isEmpty());
     const QRect date = layout.onPage(layout.date)
                            .toAlignedRect()

@@ -68,8 +68,7 @@ private:
     {
         program->show();
         QVERIFY(QTest::qWaitForWindowExposed(&program->Form1));
-        AnswerTable answers{};
-        program->Form2.Show(answers);
+        program->Form2.Show(CategoryScores());
         QVERIFY(QTest::qWaitForWindowExposed(&program->Form2));
     }
 

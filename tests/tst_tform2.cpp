@@ -1,6 +1,7 @@
 #include "barchart.h"
 #include "barseries.h"
 #include "categories.h"
+#include "categoryscores.h"
 #include "pixels.h"
 #include "proftestapplication.h"
 #include "testsupport.h"
@@ -16,22 +17,40 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Ratings that give each category a different score, some negative.
-AnswerTable spreadRatings()
+// Scores of a pass, some negative, one zero.
+const QList<int> SpreadScores{14, 10, 6, 13, 9, 5, 1, -3, 4, 0, -4, 14, 10, 6, 13, 9, 5, 1, -3, 5};
+
+CategoryScores spreadScores()
 {
-    AnswerTable answers{};
-    for (int item = 1; item <= QuestionCount; ++item)
-        answers[item] = (item * 7 + item / 20) % 11;
-    return answers;
+    return scoresOf(SpreadScores);
 }
 
-// The list of categories as the window gives it, a line each.
+// The list of categories as the window shows it, a line each.
 QString categoryLines()
 {
-    QStringList lines;
-    for (const Category &category : Categories)
-        lines.append(category.line.toString());
-    return lines.join(u'\n');
+    return QStringList{
+        u"1. Странствия, туризм, археологи; профессии, связанные с длительными дальними экспедициями, командировками и т.д.)"_s,
+        u"2. Наука (научные работники, исследователи и т.д.)"_s,
+        u"3. Медицина (врачи, фельдшеры, физиотерапевты и т.д.)"_s,
+        u"4. Торговля, сервис и т.д."_s,
+        u"5. Духовность (служение Богу, священники, послушники и т.д.)"_s,
+        u"6. Программисты, конструкторы, инженеры..."_s,
+        u"7. \"Героический труд\" (службы безопасности, спасатели, пожарники и т.д.)"_s,
+        u"8. Артисты (TV, радио, кино, театр и т.д.)"_s,
+        u"9. Ручной труд (обычное промышленное производство)"_s,
+        u"10. Юристы, политики, социологи"_s,
+        u"11. Тяжелое производство (строители, нефтяники, металлурги)"_s,
+        u"12. Экономика и бизнес"_s,
+        u"13. \"Творцы-сочинители\" (творческие журналисты, художники, музыканты, поэты)"_s,
+        u"14. Создание уюта, домашнее хозяйство, воспитание детей"_s,
+        u"15. Склонность к авантюрным действиям"_s,
+        u"16. Управление (менеджеры, чиновники, служащие...)"_s,
+        u"17. Склонность к свободным профессиям"_s,
+        u"18. Сельское хозяйство, фермерство и т.д."_s,
+        u"19. Педагоги, психологи, социальные работники"_s,
+        u"20. Транспорт (пассажирские и городские перевозки)"_s,
+    }
+        .join(u'\n');
 }
 
 // The pixels of an image that are nearer black than white: the text's.
@@ -93,7 +112,7 @@ void TestTForm2::window()
     QCOMPARE(form2->windowTitle(), resultsCaption());
     QCOMPARE(form2->size(), QSize(817, 713));
 
-    form2->Show(spreadRatings());
+    form2->Show(spreadScores());
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     QVERIFY(form2->windowState() & Qt::WindowMaximized);
     QCOMPARE(QApplication::focusWidget(), result());
@@ -125,7 +144,7 @@ void TestTForm2::controls()
 {
     QFETCH(QString, name);
     // As the user meets them: in the window as it is shown.
-    form2->Show(spreadRatings());
+    form2->Show(spreadScores());
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     QWidget *widget = control(*form2, name.toLatin1().constData());
 
@@ -182,7 +201,7 @@ void TestTForm2::textsWhenShown()
     QFETCH(QString, text);
     auto *memo = control<QPlainTextEdit>(*form2, name.toLatin1().constData());
 
-    form2->Show(spreadRatings());
+    form2->Show(spreadScores());
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     QCOMPARE(memo->toPlainText(), text);
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(memo);
@@ -196,7 +215,7 @@ void TestTForm2::textsWhenShown()
     QTest::mouseClick(control(*form2, "Button2"), Qt::LeftButton);
     QVERIFY(!form2->isVisible());
 
-    form2->Show(spreadRatings());
+    form2->Show(spreadScores());
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     QCOMPARE(memo->toPlainText(), u"Typed. "_s + text);
     QCOMPARE(reader->text(QAccessible::Value), u"Typed. "_s + text);
@@ -204,8 +223,7 @@ void TestTForm2::textsWhenShown()
 
 void TestTForm2::resultFillsTheChart()
 {
-    const AnswerTable answers = spreadRatings();
-    form2->Show(answers);
+    form2->Show(spreadScores());
     QTest::mouseClick(result(), Qt::LeftButton);
 
     QVERIFY(!result()->isEnabled());
@@ -215,7 +233,7 @@ void TestTForm2::resultFillsTheChart()
     for (int k = 1; k <= CategoryCount; ++k) {
         const BarPoint &point = points[k - 1];
         QCOMPARE(point.x, double(k));
-        QCOMPARE(point.y, double(CategoryScore(answers, k)));
+        QCOMPARE(point.y, double(SpreadScores[k - 1]));
         QCOMPARE(point.label, CategoryByNumber(k).label.toString());
         QCOMPARE(point.colour, QColor::fromRgb(CategoryByNumber(k).colour));
         anyNegative = anyNegative || point.y < 0;
@@ -229,14 +247,12 @@ void TestTForm2::resultFillsTheChart()
 
 void TestTForm2::everyCompletionStartsAfresh()
 {
-    form2->Show(spreadRatings());
+    form2->Show(spreadScores());
     QTest::mouseClick(result(), Qt::LeftButton);
     QCOMPARE(series().points().size(), CategoryCount);
     form2->close();
 
-    AnswerTable second{};
-    second.fill(10);
-    form2->Show(second);
+    form2->Show(scoresOf(QList<int>(CategoryCount, 10)));
     QVERIFY(form2->isVisible());
     QVERIFY(series().isEmpty());
     QVERIFY(result()->isEnabled());
@@ -248,12 +264,11 @@ void TestTForm2::everyCompletionStartsAfresh()
 
 void TestTForm2::resultShowsThePassItWasShownFor()
 {
-    // The ratings are copied at the completion: whatever is rated later does
+    // The scores are copied at the completion: whatever is scored later does
     // not reach this pass's results.
-    AnswerTable answers{};
-    answers.fill(0);
-    form2->Show(answers);
-    answers.fill(10);
+    CategoryScores scores;
+    form2->Show(scores);
+    scores = scoresOf(QList<int>(CategoryCount, 10));
     QTest::mouseClick(result(), Qt::LeftButton);
     for (const BarPoint &point : series().points())
         QCOMPARE(point.y, 0.0);
@@ -269,7 +284,7 @@ void TestTForm2::exitAndCloseOnlyHide_data()
 void TestTForm2::exitAndCloseOnlyHide()
 {
     QFETCH(bool, byExitButton);
-    form2->Show(spreadRatings());
+    form2->Show(spreadScores());
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     QTest::mouseClick(result(), Qt::LeftButton);
 
@@ -296,7 +311,7 @@ void TestTForm2::focusStaysWithTheWindowAfterResult()
     // The key that pressed Result must not go on to press Exit: the focus
     // passes to the window, where Enter and Space do nothing.
     QFETCH(QString, how);
-    form2->Show(spreadRatings());
+    form2->Show(spreadScores());
     form2->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QCOMPARE(QApplication::focusWidget(), result());
@@ -326,7 +341,7 @@ void TestTForm2::focusStaysWithTheWindowAfterResult()
 
 void TestTForm2::pressedResultLooksDisabled()
 {
-    form2->Show(spreadRatings());
+    form2->Show(spreadScores());
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     const QRect area = rectIn(*form2, *result());
     const QImage enabled = rendered(*form2);
@@ -341,7 +356,7 @@ void TestTForm2::exitFocusStandsOut()
 {
     // On the window's own colour, the focused button's outermost pixels
     // contrast with it by at least 3 : 1.
-    form2->Show(spreadRatings());
+    form2->Show(spreadScores());
     form2->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QWidget *exit = control(*form2, "Button2");

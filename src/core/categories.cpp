@@ -1,7 +1,15 @@
 #include "categories.h"
 
-#include <algorithm>
+#include <QString>
 
+#include <array>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The categories in the order of their numbers.
 // clang-format off
 const std::array<Category, CategoryCount> Categories = {{
     {u"(1) Странствия", 0x0000FF,
@@ -31,6 +39,21 @@ const std::array<Category, CategoryCount> Categories = {{
 }};
 // clang-format on
 
+} // namespace
+
+void checkCategoryNumber(int k)
+{
+    // Shown in the error box if it ever reaches the application's last net.
+    if (k < 1 || k > CategoryCount)
+        throw std::out_of_range(QString(u"Нет направления с номером %1"_s).arg(k).toStdString());
+}
+
+const Category &CategoryByNumber(int k)
+{
+    checkCategoryNumber(k);
+    return Categories[k - 1];
+}
+
 int CategoryScore(const AnswerTable &answers, int k)
 {
     // The track bar gives 0..10, but the table holds whatever ints it is
@@ -38,19 +61,9 @@ int CategoryScore(const AnswerTable &answers, int k)
     // int could, and signed overflow is undefined behaviour. The conversion
     // back keeps the low 32 bits (defined since C++20), the result that
     // two's-complement 32-bit arithmetic gives.
+    checkCategoryNumber(k);
     std::int64_t score = 0;
     for (int item = k; item <= QuestionCount; item += CategoryCount)
         score += std::int64_t{ItemSign(item)} * answers[item];
     return static_cast<std::int32_t>(score);
-}
-
-QList<int> rankedCategories(const AnswerTable &answers)
-{
-    QList<int> ranking;
-    for (int k = 1; k <= CategoryCount; ++k)
-        ranking.append(k);
-    std::stable_sort(ranking.begin(), ranking.end(), [&answers](int a, int b) {
-        return CategoryScore(answers, a) > CategoryScore(answers, b);
-    });
-    return ranking;
 }

@@ -2,11 +2,8 @@
 
 #include "questionnaire.h"
 
-#include <QList>
 #include <QStringView>
-#include <QtGlobal>
 
-#include <array>
 #include <cstdint>
 
 struct Category
@@ -16,16 +13,13 @@ struct Category
     QStringView line; // the line that explains it in the results list
 };
 
-// The categories in the order of their numbers; reach one by its number
-// through CategoryByNumber().
-extern const std::array<Category, CategoryCount> Categories;
+// Throws std::out_of_range unless k is a category number (1..20). A number
+// out of range is a fault of the program; it must not read past the tables in
+// the shipped build either.
+void checkCategoryNumber(int k);
 
-// Category k (1..20).
-inline const Category &CategoryByNumber(int k)
-{
-    Q_ASSERT(k >= 1 && k <= CategoryCount);
-    return Categories[k - 1];
-}
+// Category k (1..20); any other k throws std::out_of_range.
+const Category &CategoryByNumber(int k);
 
 // Category (1..20) that item n (1..100) belongs to.
 constexpr int ItemCategory(int item)
@@ -40,9 +34,5 @@ constexpr int ItemSign(int item)
 }
 
 // Score of category k (1..20) from the ratings in answers, -20..30 for
-// ratings of 0..10.
+// ratings of 0..10; any other k throws std::out_of_range.
 int CategoryScore(const AnswerTable &answers, int k);
-
-// Category numbers (1..20) from the highest score to the lowest; equal
-// scores keep the category order.
-QList<int> rankedCategories(const AnswerTable &answers);

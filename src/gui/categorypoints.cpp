@@ -2,13 +2,13 @@
 
 #include "categories.h"
 
-QList<BarPoint> categoryPoints(const AnswerTable &answers)
+QList<BarPoint> categoryPoints(const CategoryScores &scores)
 {
     QList<BarPoint> points;
     points.reserve(CategoryCount);
     for (int k = 1; k <= CategoryCount; ++k) {
         const Category &category = CategoryByNumber(k);
-        points.append({double(k), double(CategoryScore(answers, k)), category.label.toString(),
+        points.append({double(k), double(scores.score(k)), category.label.toString(),
                        QColor::fromRgb(category.colour)});
     }
     return points;

@@ -70,18 +70,18 @@ double textHeight(const QFont &font, double width, const QString &text)
 
 // Lays the parts out one under another in a column of the given width and
 // returns where the column ends.
-double layColumn(ResultsPageLayout &layout, double width, const AnswerTable &answers)
+double layColumn(ResultsPageLayout &layout, double width, const CategoryScores &scores)
 {
     layout.chart = QRect(0, 0, int(width), ChartHeight);
     double y = ChartHeight + SectionGap;
 
     layout.rows.clear();
-    const QList<int> ranking = rankedCategories(answers);
+    const QList<int> ranking = rankedCategories(scores);
     const double lineLeft = ScoreColumnWidth + ScoreGap;
     for (qsizetype i = 0; i < ranking.size(); ++i) {
         ResultsPageLayout::Row row;
         row.category = ranking[i];
-        row.score = CategoryScore(answers, row.category);
+        row.score = scores.score(row.category);
         row.bold = i < BoldRows;
         const QFont font = pageFont(row.bold);
         const double height
@@ -114,33 +114,33 @@ QRectF ResultsPageLayout::onPage(const QRectF &rect) const
     return QRectF(content.topLeft() + rect.topLeft() * scale, rect.size() * scale);
 }
 
-ResultsPageLayout layoutResultsPage(const QRectF &page, const AnswerTable &answers)
+ResultsPageLayout layoutResultsPage(const QRectF &page, const CategoryScores &scores)
 {
     const double margin = PageMarginMm / MillimetresPerInch * UnitsPerInch;
     ResultsPageLayout layout;
     layout.content = page.adjusted(margin, margin, -margin, -margin);
 
-    const double height = layColumn(layout, layout.content.width(), answers);
+    const double height = layColumn(layout, layout.content.width(), scores);
     if (height > layout.content.height()) {
         // Shrinking widens the column, which can only shorten it: one more
         // pass at the reduced scale fits.
         layout.scale = layout.content.height() / height;
-        layColumn(layout, layout.content.width() / layout.scale, answers);
+        layColumn(layout, layout.content.width() / layout.scale, scores);
     }
     return layout;
 }
 
-void drawResultsPage(QPainter &painter, const QRectF &page, const AnswerTable &answers,
+void drawResultsPage(QPainter &painter, const QRectF &page, const CategoryScores &scores,
                      const QDate &date)
 {
-    const ResultsPageLayout layout = layoutResultsPage(page, answers);
+    const ResultsPageLayout layout = layoutResultsPage(page, scores);
 
     painter.save();
     painter.translate(layout.content.topLeft());
     painter.scale(layout.scale, layout.scale);
 
     // Never zoomed: the page shows every bar, whatever the window shows.
-    drawChart(painter, layout.chart, categoryPoints(answers));
+    drawChart(painter, layout.chart, categoryPoints(scores));
 
     painter.setPen(QColor::fromRgb(TextColour));
     for (const ResultsPageLayout::Row &row : layout.rows) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "questionnaire.h"
+#include "categoryscores.h"
 
 #include <QList>
 #include <QRect>
@@ -35,10 +35,10 @@ struct ResultsPageLayout
     QRectF onPage(const QRectF &rect) const;
 };
 
-ResultsPageLayout layoutResultsPage(const QRectF &page, const AnswerTable &answers);
+ResultsPageLayout layoutResultsPage(const QRectF &page, const CategoryScores &scores);
 
 // One printed page: the chart of the scores (its title is the page's heading),
 // the categories ranked by score, the congratulation and the date. page is
 // the whole sheet in units of 1/96 inch.
-void drawResultsPage(QPainter &painter, const QRectF &page, const AnswerTable &answers,
+void drawResultsPage(QPainter &painter, const QRectF &page, const CategoryScores &scores,
                      const QDate &date);

@@ -44,8 +44,8 @@ QPlainTextEdit *memo(QWidget *parent, const char *name, const QRect &rect)
 QString categoryList()
 {
     QStringList lines;
-    for (const Category &category : Categories)
-        lines.append(category.line.toString());
+    for (int k = 1; k <= CategoryCount; ++k)
+        lines.append(CategoryByNumber(k).line.toString());
     return lines.join(u'\n');
 }
 
@@ -92,11 +92,10 @@ TForm2::TForm2(QWidget *parent)
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
 }
 
-void TForm2::Show(const AnswerTable &answers)
+void TForm2::Show(const CategoryScores &scores)
 {
-    // Each pass shows its own results, from the ratings as they stood at
-    // its completion.
-    m_answers = answers;
+    // Each pass shows its own results, scored at its completion.
+    m_scores = scores;
     Chart1->clear();
     Button1->setEnabled(true);
     Button1->setFocus();
@@ -132,7 +131,7 @@ void TForm2::Button1Click()
     if (Button1->hasFocus())
         setFocus();
     Button1->setEnabled(false);
-    Chart1->setPoints(categoryPoints(m_answers));
+    Chart1->setPoints(categoryPoints(m_scores));
 }
 
 void TForm2::Button2Click()
@@ -150,10 +149,10 @@ void TForm2::Button3Click()
     }
     setCursor(Qt::BusyCursor);
     // The results as they stand at the press, whenever the page is drawn.
-    const PageDrawer drawPage =
-        [answers = m_answers, date = QDate::currentDate()](QPainter &painter, const QRectF &page) {
-            drawResultsPage(painter, page, answers, date);
-        };
+    const PageDrawer drawPage
+        = [scores = m_scores, date = QDate::currentDate()](QPainter &painter, const QRectF &page) {
+              drawResultsPage(painter, page, scores, date);
+          };
     m_printer->print(QString(), drawPage).then(this, [this](const PrintOutcome &outcome) {
         unsetCursor();
         // The outcome comes back as a value: nothing is thrown through the

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "categoryscores.h"
 #include "fixedlayoutwindow.h"
 #include "pageprinter.h"
-#include "questionnaire.h"
 
 class BarChart;
 class QPlainTextEdit;
@@ -19,7 +19,7 @@ public:
 
     // Shows the window for a pass that has just been completed, with the
     // chart empty until Result is pressed.
-    void Show(const AnswerTable &answers);
+    void Show(const CategoryScores &scores);
 
     void Button1Click(); // Result
     void Button2Click(); // Exit
@@ -29,7 +29,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    AnswerTable m_answers{};
+    CategoryScores m_scores;
     bool m_shownBefore = false;
     bool m_textsLaidOut = false;
     PagePrinter *m_printer = new PagePrinter(this);
