@@ -1,6 +1,9 @@
 #include "pushbutton.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTimerEvent>
 
 using namespace Qt::StringLiterals;
@@ -19,20 +22,9 @@ bool pressesButton(int key)
 
 } // namespace
 
-// X11 sends a held key as pairs of a release and a press with one timestamp,
-// and Qt flags them as repeats only when it sees both halves at once; no
-// person presses a key again within the same millisecond. Synthesised events
-// carry no timestamp.
-bool PushButton::isRepeat(const QKeyEvent *event) const
-{
-    return event->isAutoRepeat()
-        || (event->timestamp() != 0 && event->key() == m_releasedKey
-            && event->timestamp() == m_releaseTime);
-}
-
 void PushButton::keyPressEvent(QKeyEvent *event)
 {
-    if (pressesButton(event->key()) && isRepeat(event)) {
+    if (pressesButton(event->key()) && m_keyRepeat.isRepeat(event)) {
         // The key is still held: the release before it was half of the repeat.
         m_spaceRelease.stop();
         // Taken, so that it does not reach the window either.
@@ -55,8 +47,7 @@ void PushButton::keyReleaseEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    m_releasedKey = event->key();
-    m_releaseTime = event->timestamp();
+    m_keyRepeat.released(event);
     // Space clicks on its release, which may turn out to be half of a
     // repeat; a release from the window system waits for the press that
     // would follow it.
@@ -90,4 +81,54 @@ void PushButton::finishSpaceRelease()
     m_spaceRelease.stop();
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, u" "_s);
     QPushButton::keyReleaseEvent(&release);
+}
+
+// A pupil double-clicks a button as they would an icon; the further clicks
+// within the double-click interval belong to the first, which has acted.
+// Clicks without a timestamp (made by a program) each count.
+bool PushButton::continuesLastClick(const QMouseEvent *event) const
+{
+    const auto interval
+        = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return m_hasClicked && event->button() == Qt::LeftButton && event->timestamp() != 0
+        && event->timestamp() - m_clickPressTime < interval;
+}
+
+void PushButton::mousePressEvent(QMouseEvent *event)
+{
+    if (continuesLastClick(event)) {
+        m_ignoringClick = true;
+        event->accept();
+        return;
+    }
+    m_pressTime = event->timestamp();
+    QPushButton::mousePressEvent(event);
+}
+
+void PushButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click comes as a press and this event.
+    if (m_ignoringClick || continuesLastClick(event)) {
+        m_ignoringClick = true;
+        event->accept();
+        return;
+    }
+    QPushButton::mouseDoubleClickEvent(event);
+}
+
+void PushButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_ignoringClick && event->button() == Qt::LeftButton) {
+        m_ignoringClick = false;
+        event->accept();
+        return;
+    }
+    // A press let go outside the button is no click.
+    const bool clicks
+        = event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint());
+    QPushButton::mouseReleaseEvent(event);
+    if (clicks && m_pressTime != 0) {
+        m_clickPressTime = m_pressTime;
+        m_hasClicked = true;
+    }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "keyrepeat.h"
+
 #include <QBasicTimer>
 #include <QPushButton>
 
-// A push button that acts once per key press: a held Enter or Space does not
-// press it again and again with the key's auto-repeat.
+// A push button that acts once per press: a held Enter or Space does not
+// press it again and again with the key's auto-repeat, and a double or triple
+// click is one click.
 //
 // It adds no signals or properties, so it has no meta-object of its own: to
 // the style, to screen readers and to lookups by class it is a QPushButton.
@@ -18,14 +21,21 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool isRepeat(const QKeyEvent *event) const;
+    bool continuesLastClick(const QMouseEvent *event) const;
     void finishSpaceRelease();
 
-    // The last release of a key, to recognise a repeat that comes unflagged.
-    int m_releasedKey = 0;
-    quint64 m_releaseTime = 0;
+    KeyRepeat m_keyRepeat;
+    // When the press of the last click was, and of the press under way.
+    quint64 m_clickPressTime = 0;
+    quint64 m_pressTime = 0;
+    bool m_hasClicked = false;
+    // Taking the further clicks of a double or triple click.
+    bool m_ignoringClick = false;
     // A release of Space waits this long for the press of a repeat.
     QBasicTimer m_spaceRelease;
 };

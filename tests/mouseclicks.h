@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+// Clicks as the window system reports them, at times of the test's choosing,
+// so that the toolkit makes double clicks of them as it does of a user's.
+
+// The double-click interval of the desktop the test runs on.
+inline int doubleClickInterval()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+// Left clicks at the middle of a widget, each `gapMs` after the one before;
+// QtTest's own clicks after them are not taken for part of them.
+inline void clickRepeatedly(QWidget *widget, int clicks, int gapMs)
+{
+    QWindow *window = widget->window()->windowHandle();
+    const QPoint local = widget->mapTo(widget->window(), widget->rect().center());
+    const QPoint global = widget->mapToGlobal(widget->rect().center());
+    for (int i = 0; i < clicks; ++i) {
+        const int pressed = QTest::lastMouseTimestamp += i == 0 ? 1 : gapMs;
+        qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                            QEvent::MouseButtonPress, Qt::NoModifier, pressed);
+        qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton,
+                            QEvent::MouseButtonRelease, Qt::NoModifier, pressed + 1);
+        QCoreApplication::processEvents();
+    }
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval + 1;
+}
