@@ -1,3 +1,4 @@
+#include "mouseclicks.h"
 #include "pixels.h"
 #include "proftestapplication.h"
 #include "program.h"
@@ -52,6 +53,10 @@ private slots:
     void heldKeyPressesNextOnce();
     void keyAfterSpaceKeepsItsClick_data();
     void keyAfterSpaceKeepsItsClick();
+    void enterOnTheTrackBarPressesNext_data();
+    void enterOnTheTrackBarPressesNext();
+    void enterOnTheTrackBarAfterTheLastItem();
+    void doubleClickOnNextAnswersOneItem();
 
 private:
     void pressNext(int times) const
@@ -495,6 +500,66 @@ void TestTForm1::keyAfterSpaceKeepsItsClick()
     QTest::keyClick(QApplication::focusWidget(), next);
     QCOMPARE(state->QuestionNo(), next == Qt::Key_Tab ? 1 : 2);
     QCOMPARE(memoText(), Questions[state->QuestionNo()].toString() + u'\n');
+}
+
+void TestTForm1::enterOnTheTrackBarPressesNext_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<Repeats>("how");
+    QTest::newRow("Enter") << Qt::Key_Return << 0 << Repeats::Flagged;
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << 0 << Repeats::Flagged;
+    QTest::newRow("Enter held, repeats flagged") << Qt::Key_Return << 30 << Repeats::Flagged;
+    QTest::newRow("Enter held, repeats unflagged") << Qt::Key_Return << 30 << Repeats::Unflagged;
+    QTest::newRow("keypad Enter held, repeats unflagged")
+        << Qt::Key_Enter << 30 << Repeats::Unflagged;
+}
+
+// A keyboard user rates and presses Enter: two keys a statement.
+void TestTForm1::enterOnTheTrackBarPressesNext()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(int, repeats);
+    QFETCH(Repeats, how);
+    focusByTab("TrackBar2");
+    auto *trackBar = control<QSlider>(*form1, "TrackBar2");
+    holdKey(trackBar, key, repeats, how);
+    QCOMPARE(state->QuestionNo(), 1);
+    QCOMPARE(memoText(), Questions[1].toString() + u'\n');
+
+    QTest::keyClick(trackBar, Qt::Key_Right);
+    holdKey(trackBar, key, repeats, how);
+    QCOMPARE(state->QuestionNo(), 2);
+    QCOMPARE(state->Answers()[1], 6); // the rating given, not one of the keys
+    QCOMPARE(QApplication::focusWidget(), trackBar);
+}
+
+void TestTForm1::enterOnTheTrackBarAfterTheLastItem()
+{
+    pressNext(QuestionCount + 1);
+    QVERIFY(form2->isVisible());
+    form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    auto *trackBar = control<QSlider>(*form1, "TrackBar2");
+    trackBar->setFocus();
+    QTest::keyClick(trackBar, Qt::Key_Return);
+    QCOMPARE(state->QuestionNo(), FinishStep);
+    QCOMPARE(trackBar->value(), 5);
+}
+
+// Pupils double-click buttons as they would icons: each double click is one
+// press of Next, and no statement goes by unseen.
+void TestTForm1::doubleClickOnNextAnswersOneItem()
+{
+    auto *next = control(*form1, "Button2");
+    for (int i = 1; i <= 3; ++i) {
+        clickRepeatedly(next, 2, 80);
+        QCOMPARE(state->QuestionNo(), i);
+    }
+    clickRepeatedly(next, 3, 80);
+    QCOMPARE(state->QuestionNo(), 4);
+    clickRepeatedly(next, 2, doubleClickInterval() + 50);
+    QCOMPARE(state->QuestionNo(), 6);
 }
 
 int main(int argc, char *argv[])

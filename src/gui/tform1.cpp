@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -118,6 +119,7 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     // lost on the teal; from black they come out black.
     setColour(TrackBar2, QPalette::Window, clWindowText);
     TrackBar2->setStyle(FocusFrameStyle::instance());
+    TrackBar2->installEventFilter(this);
 
     Label4 = scaleLabel(canvas(), "Label4", Label4Rect, u"0"_s);
     Label1 = scaleLabel(canvas(), "Label1", Label1Rect, u"5"_s);
@@ -208,6 +210,25 @@ void TForm1::Button3Click()
 void TForm1::Button1Click()
 {
     close();
+}
+
+// Enter on the track bar presses Next, as a form's default button would: a
+// keyboard user rates and presses Enter. Once per press, however long held.
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != TrackBar2
+        || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return FixedLayoutWindow::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (event->type() == QEvent::KeyRelease) {
+        m_trackBarKeys.released(key);
+        return true;
+    }
+    if (!m_trackBarKeys.isRepeat(key) && Button2->isEnabled())
+        Button2->click();
+    return true;
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

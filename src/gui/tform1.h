@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixedlayoutwindow.h"
+#include "keyrepeat.h"
 #include "questionnaire.h"
 
 class QLabel;
@@ -27,12 +28,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showInMemo(const QString &text);
     void describeRating(QStringView item);
 
     Questionnaire &m_state;
+    KeyRepeat m_trackBarKeys;
 
     QTextEdit *Memo1 = nullptr;
     QLabel *Image1 = nullptr;
