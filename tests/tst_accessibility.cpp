@@ -4,6 +4,7 @@
 #include "chartgeometry.h"
 #include "proftestapplication.h"
 #include "program.h"
+#include "questionanswers.h"
 #include "questiontexts.h"
 #include "testsupport.h"
 
@@ -185,9 +186,12 @@ void TestAccessibility::keyboardAlone()
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(*form2, "Button3"));
 
+    // Exit asks first, the results not being printed; the answer lets them go.
     while (QApplication::focusWidget() != control<QWidget>(*form2, "Button2"))
         key(Qt::Key_Tab, Qt::ShiftModifier);
+    QuestionAnswers answers(QuestionAnswers::Answer::Discard);
     key(Qt::Key_Space);
+    QCOMPARE(answers.asked().size(), 1);
     QVERIFY(!form2->isVisible());
 
     form1->activateWindow();

@@ -1,10 +1,12 @@
 // One whole pass through the real windows, as the program wires them: start,
-// 101 presses of Next, Result, then Exit. Small enough to run under memcheck.
+// 101 presses of Next, Result, then Exit, letting the unprinted results go.
+// Small enough to run under memcheck.
 
 #include "barchart.h"
 #include "barseries.h"
 #include "proftestapplication.h"
 #include "program.h"
+#include "questionanswers.h"
 #include "testsupport.h"
 
 #include <QPushButton>
@@ -35,10 +37,12 @@ void TestFullPass::passThenExit()
     QCOMPARE(control<BarChart>(form2, "Chart1")->Series1().points().size(), CategoryCount);
     form2.repaint();
 
+    QuestionAnswers answers(QuestionAnswers::Answer::Discard);
     QTimer::singleShot(0, &form1, [&form1] {
         QTest::mouseClick(control<QPushButton>(form1, "Button1"), Qt::LeftButton);
     });
     QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(answers.asked().size(), 1);
 }
 
 int main(int argc, char *argv[])

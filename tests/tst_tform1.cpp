@@ -2,6 +2,7 @@
 #include "pixels.h"
 #include "proftestapplication.h"
 #include "program.h"
+#include "questionanswers.h"
 #include "questiontexts.h"
 #include "testsupport.h"
 
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -57,6 +59,10 @@ private slots:
     void enterOnTheTrackBarPressesNext();
     void enterOnTheTrackBarAfterTheLastItem();
     void doubleClickOnNextAnswersOneItem();
+    void askedBeforeWorkIsLost_data();
+    void askedBeforeWorkIsLost();
+    void doubleClickOnExitAsksOnce();
+    void sessionEndIsNotHeldUp();
 
 private:
     void pressNext(int times) const
@@ -303,6 +309,7 @@ void TestTForm1::nextDisabledWhileFocused()
 
 void TestTForm1::startAgainMidPass()
 {
+    QuestionAnswers answers(QuestionAnswers::Answer::Discard);
     pressNext(FinishStep);
     form2->close();
     QTest::mouseClick(control(*form1, "Button3"), Qt::LeftButton);
@@ -317,6 +324,9 @@ void TestTForm1::startAgainMidPass()
     QCOMPARE(memoText(), QString());
     QVERIFY(control(*form1, "Button3")->isEnabled());
     QVERIFY(!form2->isVisible()); // Start again leaves the results alone
+    // Asked for the results window's unprinted results, then for the
+    // answers of the pass under way; not when Start again ended nothing.
+    QCOMPARE(answers.asked().size(), 2);
 
     pressNext(1);
     QCOMPARE(memoText(), Questions[1].toString() + u'\n');
@@ -358,6 +368,7 @@ void TestTForm1::instructionsFitTheMemo()
 
 void TestTForm1::closingEndsTheProgramWhileResultsAreOpen()
 {
+    QuestionAnswers answers(QuestionAnswers::Answer::Discard);
     pressNext(FinishStep);
     QVERIFY(form2->isVisible());
 
@@ -560,6 +571,132 @@ void TestTForm1::doubleClickOnNextAnswersOneItem()
     QCOMPARE(state->QuestionNo(), 4);
     clickRepeatedly(next, 2, doubleClickInterval() + 50);
     QCOMPARE(state->QuestionNo(), 6);
+}
+
+enum class Leave { ByExit, ByCloseBox, ByStartAgain };
+Q_DECLARE_METATYPE(Leave)
+
+void TestTForm1::askedBeforeWorkIsLost_data()
+{
+    using Answer = QuestionAnswers::Answer;
+    QTest::addColumn<int>("firstPass"); // presses of Next
+    QTest::addColumn<bool>("printed"); // the completed pass's results
+    QTest::addColumn<int>("secondPass"); // presses of Next after Start again; -1: none
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("workKept");
+
+    // Nothing answered yet: Exit ends the program at once.
+    QTest::newRow("instructions, Exit")
+        << 0 << false << -1 << Leave::ByExit << Answer::Keep << false << false;
+    QTest::newRow("item 1 on display, close box")
+        << 1 << false << -1 << Leave::ByCloseBox << Answer::Keep << false << false;
+    // Answers of a pass under way.
+    for (const auto &[name, answer, kept] :
+         {std::tuple{"keep", Answer::Keep, true}, std::tuple{"Enter", Answer::Enter, true},
+          std::tuple{"Space", Answer::Space, true}, std::tuple{"Escape", Answer::Escape, true},
+          std::tuple{"let go", Answer::Discard, false}}) {
+        QTest::addRow("item 2, Exit, %s", name)
+            << 2 << false << -1 << Leave::ByExit << answer << true << kept;
+        QTest::addRow("second pass, item 5, Start again, %s", name)
+            << FinishStep << true << 5 << Leave::ByStartAgain << answer << true << kept;
+    }
+    QTest::newRow("item 100, close box, let go")
+        << 100 << false << -1 << Leave::ByCloseBox << Answer::Discard << true << false;
+    // Results that were not printed.
+    QTest::newRow("complete, Exit, keep")
+        << FinishStep << false << -1 << Leave::ByExit << Answer::Keep << true << true;
+    QTest::newRow("complete, close box, let go")
+        << FinishStep << false << -1 << Leave::ByCloseBox << Answer::Discard << true << false;
+    QTest::newRow("restarted, Exit, Escape")
+        << FinishStep << false << 0 << Leave::ByExit << Answer::Escape << true << true;
+    QTest::newRow("printed, Exit")
+        << FinishStep << true << -1 << Leave::ByExit << Answer::Keep << false << false;
+    QTest::newRow("printed, restarted, close box")
+        << FinishStep << true << 0 << Leave::ByCloseBox << Answer::Keep << false << false;
+    // Start again where no answers would be lost.
+    QTest::newRow("complete, Start again")
+        << FinishStep << false << -1 << Leave::ByStartAgain << Answer::Keep << false << false;
+    QTest::newRow("second pass, item 1 on display, Start again")
+        << FinishStep << false << 1 << Leave::ByStartAgain << Answer::Keep << false << false;
+}
+
+void TestTForm1::askedBeforeWorkIsLost()
+{
+    QFETCH(int, firstPass);
+    QFETCH(bool, printed);
+    QFETCH(int, secondPass);
+    QFETCH(Leave, leave);
+    QFETCH(QuestionAnswers::Answer, answer);
+    QFETCH(bool, asks);
+    QFETCH(bool, workKept);
+
+    pressNext(firstPass);
+    if (printed)
+        emit form2->unprintedResultsChanged(false); // as a page accepted by the printer reports
+    if (secondPass >= 0) {
+        QTest::mouseClick(control(*form1, "Button3"), Qt::LeftButton);
+        pressNext(secondPass);
+    }
+    const int questionNo = state->QuestionNo();
+
+    QuestionAnswers answers(answer);
+    switch (leave) {
+    case Leave::ByExit:
+        QTest::mouseClick(control(*form1, "Button1"), Qt::LeftButton);
+        break;
+    case Leave::ByCloseBox:
+        form1->close();
+        break;
+    case Leave::ByStartAgain:
+        QTest::mouseClick(control(*form1, "Button3"), Qt::LeftButton);
+        break;
+    }
+    QCOMPARE(answers.asked().size(), asks ? 1 : 0);
+    if (leave == Leave::ByStartAgain) {
+        QCOMPARE(state->QuestionNo(), workKept ? questionNo : 0);
+    } else {
+        QCOMPARE(form1->isVisible(), workKept);
+        QCOMPARE(state->QuestionNo(), questionNo);
+    }
+}
+
+// The second click of a double click on Exit meets the open question (or
+// nothing), never a second question.
+void TestTForm1::doubleClickOnExitAsksOnce()
+{
+    pressNext(2);
+    QuestionAnswers answers(QuestionAnswers::Answer::Keep);
+    clickRepeatedly(control(*form1, "Button1"), 2, 80);
+    QCOMPARE(answers.asked().size(), 1);
+    QVERIFY(form1->isVisible());
+    QCOMPARE(answers.lastButtons(), QStringList({u"Продолжить тест"_s, u"Выйти"_s}));
+}
+
+// When the desktop session ends, nothing asks: the program ends with the
+// session, and a question already open lets the work go.
+void TestTForm1::sessionEndIsNotHeldUp()
+{
+    pressNext(2);
+    auto *session = qApp->findChild<QSessionManager *>();
+    QVERIFY(session);
+
+    bool wasAsked = false;
+    QTimer::singleShot(0, form1, [&] {
+        wasAsked = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr;
+        emit qApp->commitDataRequest(*session);
+    });
+    form1->close();
+    QVERIFY(wasAsked);
+    QVERIFY(!form1->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    form1->show();
+    QuestionAnswers answers(QuestionAnswers::Answer::Keep);
+    QTest::mouseClick(control(*form1, "Button1"), Qt::LeftButton);
+    QVERIFY(answers.asked().isEmpty());
+    QVERIFY(!form1->isVisible());
 }
 
 int main(int argc, char *argv[])

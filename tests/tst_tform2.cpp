@@ -4,6 +4,7 @@
 #include "categoryscores.h"
 #include "pixels.h"
 #include "proftestapplication.h"
+#include "questionanswers.h"
 #include "testsupport.h"
 #include "tform2.h"
 #include "windowtexts.h"
@@ -195,8 +196,8 @@ void TestTForm2::textsWhenShown_data()
 void TestTForm2::textsWhenShown()
 {
     // Whenever the window can be seen, its boxes hold their texts, on the
-    // screen and for a screen reader; what the user types stays from one
-    // showing to the next.
+    // screen and for a screen reader; what one pupil typed there is gone
+    // when the next pass shows the window.
     QFETCH(QString, name);
     QFETCH(QString, text);
     auto *memo = control<QPlainTextEdit>(*form2, name.toLatin1().constData());
@@ -212,13 +213,18 @@ void TestTForm2::textsWhenShown()
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClicks(memo, u"Typed. "_s);
-    QTest::mouseClick(control(*form2, "Button2"), Qt::LeftButton);
+    QCOMPARE(memo->toPlainText(), u"Typed. "_s + text);
+    {
+        QuestionAnswers answers(QuestionAnswers::Answer::Discard);
+        QTest::mouseClick(control(*form2, "Button2"), Qt::LeftButton);
+    }
     QVERIFY(!form2->isVisible());
 
     form2->Show(spreadScores());
     QVERIFY(QTest::qWaitForWindowExposed(form2));
-    QCOMPARE(memo->toPlainText(), u"Typed. "_s + text);
-    QCOMPARE(reader->text(QAccessible::Value), u"Typed. "_s + text);
+    QCOMPARE(memo->toPlainText(), text);
+    QCOMPARE(reader->text(QAccessible::Value), text);
+    QVERIFY(!memo->document()->isUndoAvailable());
 }
 
 void TestTForm2::resultFillsTheChart()
@@ -250,7 +256,10 @@ void TestTForm2::everyCompletionStartsAfresh()
     form2->Show(spreadScores());
     QTest::mouseClick(result(), Qt::LeftButton);
     QCOMPARE(series().points().size(), CategoryCount);
-    form2->close();
+    {
+        QuestionAnswers answers(QuestionAnswers::Answer::Discard);
+        form2->close();
+    }
 
     form2->Show(scoresOf(QList<int>(CategoryCount, 10)));
     QVERIFY(form2->isVisible());
@@ -276,25 +285,53 @@ void TestTForm2::resultShowsThePassItWasShownFor()
 
 void TestTForm2::exitAndCloseOnlyHide_data()
 {
+    using Answer = QuestionAnswers::Answer;
     QTest::addColumn<bool>("byExitButton");
-    QTest::newRow("Exit") << true;
-    QTest::newRow("close box") << false;
+    QTest::addColumn<bool>("resultPressed");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("kept");
+    for (const auto &[name, answer, kept] :
+         {std::tuple{"keep", Answer::Keep, true}, std::tuple{"Enter", Answer::Enter, true},
+          std::tuple{"Space", Answer::Space, true}, std::tuple{"Escape", Answer::Escape, true},
+          std::tuple{"let go", Answer::Discard, false}}) {
+        QTest::addRow("Exit, %s", name) << true << true << answer << kept;
+        QTest::addRow("close box, %s", name) << false << true << answer << kept;
+    }
+    // The results are there to see with a press of Result.
+    QTest::newRow("Exit before Result, let go") << true << false << Answer::Discard << false;
+    QTest::newRow("close box before Result, keep") << false << false << Answer::Keep << true;
 }
 
+// Closed, the window is gone until the next pass, and its results with it:
+// it asks first, while they are not printed. It only hides.
 void TestTForm2::exitAndCloseOnlyHide()
 {
     QFETCH(bool, byExitButton);
+    QFETCH(bool, resultPressed);
+    QFETCH(QuestionAnswers::Answer, answer);
+    QFETCH(bool, kept);
     form2->Show(spreadScores());
     QVERIFY(QTest::qWaitForWindowExposed(form2));
-    QTest::mouseClick(result(), Qt::LeftButton);
+    if (resultPressed)
+        QTest::mouseClick(result(), Qt::LeftButton);
+    const qsizetype points = series().points().size();
 
+    QuestionAnswers answers(answer);
     if (byExitButton)
         QTest::mouseClick(control(*form2, "Button2"), Qt::LeftButton);
     else
-        QVERIFY(form2->close());
-    QVERIFY(!form2->isVisible());
-    QCOMPARE(series().points().size(), CategoryCount);
-    QVERIFY(!result()->isEnabled());
+        QCOMPARE(form2->close(), !kept);
+    QCOMPARE(answers.asked().size(), 1);
+    QCOMPARE(form2->isVisible(), kept);
+    QCOMPARE(series().points().size(), points);
+    QCOMPARE(result()->isEnabled(), !resultPressed);
+
+    // Once asked and let go, nothing more is asked for these results.
+    if (kept)
+        return;
+    form2->show();
+    QVERIFY(form2->close());
+    QCOMPARE(answers.asked().size(), 1);
 }
 
 void TestTForm2::focusStaysWithTheWindowAfterResult_data()

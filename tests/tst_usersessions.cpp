@@ -6,8 +6,10 @@
 #include "categories.h"
 #include "proftestapplication.h"
 #include "program.h"
+#include "questionanswers.h"
 #include "questiontexts.h"
 #include "testsupport.h"
+#include "windowtexts.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,7 +44,9 @@ enum class Kind {
 struct Action
 {
     Kind kind;
-    int value = 0; // a rating, a key, or a drag's offset
+    // A rating, a key, or a drag's offset; for what asks before it throws
+    // work away, odd lets the work go and even keeps it.
+    int value = 0;
 
     QString toString() const
     {
@@ -74,6 +78,8 @@ struct Model
     bool resultEnabled = true;
     bool chartFilled = false;
     bool chartZoomed = false; // zoomed or panned
+    bool resultsUnprinted = false; // nothing is printed: there is no printer
+    bool resultsTyped = false;
 
     void next()
     {
@@ -89,15 +95,32 @@ struct Model
             resultEnabled = true;
             chartFilled = false;
             chartZoomed = false;
+            resultsUnprinted = true;
+            resultsTyped = false;
         }
     }
 
-    void startAgain()
+    // Returns whether the program asks first.
+    bool startAgain(bool letGo)
     {
         if (!startAgainEnabled)
-            return;
+            return false;
+        const bool asks = questionNo > 1 && questionNo < FinishStep;
+        if (asks && !letGo)
+            return true;
         questionNo = 0;
         memo = Memo::Nothing;
+        return asks;
+    }
+
+    bool closeResults(bool letGo)
+    {
+        const bool asks = resultsUnprinted;
+        if (asks && !letGo)
+            return true;
+        resultsVisible = false;
+        resultsUnprinted = false;
+        return asks;
     }
 
     void key(Qt::Key key)
@@ -171,6 +194,10 @@ QString perform(Program &program, Model &model, const Action &action)
     if (onResults && !form2.isVisible())
         return check(program, model);
 
+    const bool letGo = action.value % 2 == 1;
+    QuestionAnswers answers(letGo ? QuestionAnswers::Answer::Discard
+                                  : QuestionAnswers::Answer::Keep);
+    bool asks = false;
     switch (action.kind) {
     case Kind::Next:
         control<QSlider>(form1, "TrackBar2")->setValue(action.value);
@@ -180,7 +207,7 @@ QString perform(Program &program, Model &model, const Action &action)
         break;
     case Kind::StartAgain:
         QTest::mouseClick(control<QPushButton>(form1, "Button3"), Qt::LeftButton);
-        model.startAgain();
+        asks = model.startAgain(letGo);
         break;
     case Kind::TrackBarKey: {
         const Qt::Key key = TrackBarKeys[action.value % std::size(TrackBarKeys)];
@@ -198,11 +225,11 @@ QString perform(Program &program, Model &model, const Action &action)
         break;
     case Kind::ResultsExit:
         QTest::mouseClick(control<QPushButton>(form2, "Button2"), Qt::LeftButton);
-        model.resultsVisible = false;
+        asks = model.closeResults(letGo);
         break;
     case Kind::ResultsCloseBox:
         form2.close();
-        model.resultsVisible = false;
+        asks = model.closeResults(letGo);
         break;
     case Kind::Printout: {
         const QString shown = answerMessageBox([&form2] {
@@ -215,6 +242,7 @@ QString perform(Program &program, Model &model, const Action &action)
     }
     case Kind::TypeInResults:
         QTest::keyClicks(control(form2, action.value % 2 ? "Memo1" : "Memo2"), u"xyz"_s);
+        model.resultsTyped = true;
         break;
     case Kind::ZoomDrag: {
         const QPoint from = plot.topLeft() + QPoint(5, 5);
@@ -237,6 +265,8 @@ QString perform(Program &program, Model &model, const Action &action)
         break;
     }
     }
+    if (answers.asked().size() != (asks ? 1 : 0))
+        return u"%1 questions asked, expected %2"_s.arg(answers.asked().size()).arg(asks ? 1 : 0);
     return check(program, model);
 }
 
@@ -267,6 +297,12 @@ QString check(Program &program, const Model &model)
         return u"results window visible %1"_s.arg(form2.isVisible());
     if (model.completed && control(form2, "Button1")->isEnabled() != model.resultEnabled)
         return u"Result enabled %1"_s.arg(!model.resultEnabled);
+    if (model.completed && !model.resultsTyped
+        && (control<QPlainTextEdit>(form2, "Memo1")->toPlainText() != congratulationText()
+            || !control<QPlainTextEdit>(form2, "Memo2")
+                    ->toPlainText()
+                    .startsWith(CategoryByNumber(1).line)))
+        return u"the results window's texts are not the program's"_s;
 
     if (chart->isZoomed() != model.chartZoomed)
         return u"chart zoomed %1"_s.arg(chart->isZoomed());

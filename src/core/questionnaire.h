@@ -27,6 +27,9 @@ public:
     void Restart();
 
     int QuestionNo() const { return m_questionNo; }
+    // A pass is under way and at least one of its items is rated: what
+    // leaving it now would throw away.
+    bool passUnderWay() const { return m_questionNo > 1 && m_questionNo < FinishStep; }
     const AnswerTable &Answers() const { return m_answers; }
 
 private:

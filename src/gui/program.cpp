@@ -8,4 +8,7 @@ Program::Program()
     QObject::connect(
         &Form1, &TForm1::questionnaireCompleted, &Form2,
         [this](const AnswerTable &answers) { Form2.Show(CategoryScores::fromAnswers(answers)); });
+    QObject::connect(&Form2, &TForm2::unprintedResultsChanged, &Form1,
+                     &TForm1::setResultsUnprinted);
+    QObject::connect(&Form1, &TForm1::programEnding, &Form2, &TForm2::endWithProgram);
 }

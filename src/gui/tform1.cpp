@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include "discardquestion.h"
 #include "focusframestyle.h"
 #include "formcontrols.h"
 #include "questionnaire.h"
@@ -81,6 +82,7 @@ QLabel *scaleLabel(QWidget *parent, const char *name, const QRect &rect, const Q
 TForm1::TForm1(Questionnaire &state, QWidget *parent)
     : FixedLayoutWindow(FramePosition, ClientSize, parent)
     , m_state(state)
+    , m_discardQuestion(new DiscardQuestion(this))
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(QuestionnaireCaption.toString());
@@ -201,6 +203,10 @@ void TForm1::describeRating(QStringView item)
 
 void TForm1::Button3Click()
 {
+    if (m_state.passUnderWay()
+        && !m_discardQuestion->mayDiscard({u"Начать тест заново? Ваши ответы пропадут."_s,
+                                           u"Начать заново"_s, u"Продолжить тест"_s}))
+        return;
     m_state.Restart();
     describeRating({});
     showInMemo(QString());
@@ -235,6 +241,21 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     // The questionnaire is the main window: closing it ends the program,
     // whatever other window is open.
+    if (m_state.passUnderWay()) {
+        if (!m_discardQuestion->mayDiscard(
+                {u"Выйти из теста? Ваши ответы пропадут."_s, u"Выйти"_s, u"Продолжить тест"_s})) {
+            event->ignore();
+            return;
+        }
+    } else if (m_resultsUnprinted) {
+        if (!m_discardQuestion->mayDiscard(
+                {u"Выйти из программы? Результаты не напечатаны и пропадут."_s, u"Выйти"_s,
+                 u"Остаться"_s})) {
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
+    emit programEnding();
     QCoreApplication::quit();
 }

@@ -4,6 +4,7 @@
 #include "keyrepeat.h"
 #include "questionnaire.h"
 
+class DiscardQuestion;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -22,9 +23,16 @@ public:
     void Button3Click(); // Start again
     void Button1Click(); // Exit
 
+    // Whether the results window holds results that were not printed, which
+    // ending the program would throw away.
+    void setResultsUnprinted(bool unprinted) { m_resultsUnprinted = unprinted; }
+
 signals:
     // Carries the ratings as they stand at the completion.
     void questionnaireCompleted(const AnswerTable &answers);
+    // The window closes and the program ends with it; what the user was
+    // to be asked about is given up.
+    void programEnding();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -36,6 +44,8 @@ private:
 
     Questionnaire &m_state;
     KeyRepeat m_trackBarKeys;
+    DiscardQuestion *m_discardQuestion = nullptr;
+    bool m_resultsUnprinted = false;
 
     QTextEdit *Memo1 = nullptr;
     QLabel *Image1 = nullptr;

@@ -3,6 +3,7 @@
 #include "barchart.h"
 #include "categories.h"
 #include "categorypoints.h"
+#include "discardquestion.h"
 #include "formcontrols.h"
 #include "printmessages.h"
 #include "proftestapplication.h"
@@ -10,6 +11,7 @@
 #include "windowstyle.h"
 #include "windowtexts.h"
 
+#include <QCloseEvent>
 #include <QDate>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,6 +55,7 @@ QString categoryList()
 
 TForm2::TForm2(QWidget *parent)
     : FixedLayoutWindow(FramePosition, ClientSize, parent)
+    , m_discardQuestion(new DiscardQuestion(this))
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(resultsCaption());
@@ -96,7 +99,13 @@ void TForm2::Show(const CategoryScores &scores)
 {
     // Each pass shows its own results, scored at its completion.
     m_scores = scores;
+    setUnprinted(true);
     Chart1->clear();
+    // What the last user typed into the texts is not for the next one.
+    if (m_textsLaidOut) {
+        Memo1->setPlainText(congratulationText());
+        Memo2->setPlainText(categoryList());
+    }
     Button1->setEnabled(true);
     Button1->setFocus();
 
@@ -114,7 +123,7 @@ void TForm2::showEvent(QShowEvent *event)
 {
     // The window is made hidden at start-up, where its face and texts would
     // be loaded and laid out for nothing: they come when it is first shown,
-    // before it is drawn. From then on the texts are the user's to edit.
+    // before it is drawn, and again with each pass.
     if (!m_textsLaidOut) {
         setFont(pixelFont(SansSerifFamily, DefaultFontSize));
         Memo1->setPlainText(congratulationText());
@@ -139,6 +148,28 @@ void TForm2::Button2Click()
     close();
 }
 
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    // Closed, the window is hidden until the next pass: its results cannot
+    // be had back.
+    if (m_unprinted
+        && !m_discardQuestion->mayDiscard({u"Закрыть результаты? Они не напечатаны и пропадут."_s,
+                                           u"Закрыть"_s, u"Оставить"_s})) {
+        event->ignore();
+        return;
+    }
+    setUnprinted(false);
+    FixedLayoutWindow::closeEvent(event);
+}
+
+void TForm2::setUnprinted(bool unprinted)
+{
+    if (m_unprinted == unprinted)
+        return;
+    m_unprinted = unprinted;
+    emit unprintedResultsChanged(unprinted);
+}
+
 void TForm2::Button3Click()
 {
     // The page goes out in the background; a press meanwhile would print a
@@ -155,6 +186,11 @@ void TForm2::Button3Click()
           };
     m_printer->print(QString(), drawPage).then(this, [this](const PrintOutcome &outcome) {
         unsetCursor();
+        // Taken by the print system: the page has gone out, or waits in a
+        // queue that is stopped.
+        if (outcome.status == PrintOutcome::Status::Accepted
+            || outcome.status == PrintOutcome::Status::Held)
+            setUnprinted(false);
         // The outcome comes back as a value: nothing is thrown through the
         // toolkit's event delivery.
         if (!outcome.message.isEmpty())

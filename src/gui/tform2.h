@@ -5,6 +5,7 @@
 #include "pageprinter.h"
 
 class BarChart;
+class DiscardQuestion;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -25,13 +26,27 @@ public:
     void Button2Click(); // Exit
     void Button3Click(); // Printout
 
+    // The program ends: the window closes with it without asking, the user
+    // having been asked for the program as a whole.
+    void endWithProgram() { m_unprinted = false; }
+
+signals:
+    // The window holds the results of a pass that were not printed (true),
+    // or no longer (false): they were printed or the window was closed.
+    void unprintedResultsChanged(bool unprinted);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void setUnprinted(bool unprinted);
+
     CategoryScores m_scores;
     bool m_shownBefore = false;
     bool m_textsLaidOut = false;
+    bool m_unprinted = false;
+    DiscardQuestion *m_discardQuestion = nullptr;
     PagePrinter *m_printer = new PagePrinter(this);
 
     BarChart *Chart1 = nullptr;
