@@ -2,10 +2,10 @@
 // Next, Result, and one paint of the results window; beside it the floor:
 // the same texts set into a bare QTextEdit, directly and by a bare button.
 #include "benchstats.h"
+#include "controls.h"
 #include "proftestapplication.h"
 #include "program.h"
 #include "questionnaire.h"
-#include "testsupport.h"
 
 #include <QCommandLineParser>
 #include <QPushButton>

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <QColor>
-#include <QCoreApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QRect>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
-// Measures on rendered windows, and keys as a keyboard sends them.
+// Measures on rendered windows, charts and pages.
 
 // The contrast ratio of two colours as accessibility guidelines define it,
 // from 1 (the same) to 21 (black on white).
@@ -40,46 +38,32 @@ inline QRect rectIn(const QWidget &window, const QWidget &control)
     return {control.mapTo(&window, QPoint()), control.size()};
 }
 
-inline int pixelsOf(const QImage &image, const QRect &area, QColor colour)
+// The pixels of area, as far as it lies in the image, for which is(pixel).
+template<typename Predicate> int countPixels(const QImage &image, const QRect &area, Predicate is)
 {
     int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += image.pixelColor(x, y) == colour;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += is(image.pixel(x, y));
+    }
     return count;
 }
 
-// How the window system reports the repeats of a held key: flagged as
-// repeats, or, as X11 often does, as plain releases and presses that share
-// one timestamp.
-enum class Repeats {
-    Flagged,
-    Unflagged,
-};
-
-// A key held down for a while: the press, then the auto-repeated releases and
-// presses that the keyboard sends while it is held, then the release.
-inline void holdKey(QWidget *widget, Qt::Key key, int repeats, Repeats how = Repeats::Flagged)
+// The pixels of area in exactly this colour.
+inline int pixelsOf(const QImage &image, const QRect &area, const QColor &colour)
 {
-    const QString text = key == Qt::Key_Space ? QString(u' ')
-        : key == Qt::Key_Return               ? QString(u'\r')
-                                              : QString();
-    // The window system's clock, in milliseconds; it only goes forward.
-    static quint64 clock = 1000;
-    const bool flagged = how == Repeats::Flagged;
-    const auto send = [&](QEvent::Type type, bool autoRepeat) {
-        QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
-        if (!flagged)
-            event.setTimestamp(clock);
-        QCoreApplication::sendEvent(widget, &event);
-    };
-    send(QEvent::KeyPress, false);
-    clock += 500; // the keyboard's delay before it repeats
-    for (int i = 0; i < repeats; ++i) {
-        send(QEvent::KeyRelease, flagged);
-        send(QEvent::KeyPress, flagged);
-        clock += 33;
-    }
-    send(QEvent::KeyRelease, false);
-    clock += 200;
+    return countPixels(image, area, [rgb = colour.rgb()](QRgb pixel) { return pixel == rgb; });
+}
+
+// Nearer black than white: text and lines, on the screen or on paper.
+inline bool isInk(QRgb pixel)
+{
+    constexpr int InkLevel = 128;
+    return qGray(pixel) < InkLevel;
+}
+
+inline int inkPixels(const QImage &image, const QRect &area)
+{
+    return countPixels(image, area, isInk);
 }

@@ -1,12 +1,16 @@
 #include "barchart.h"
 #include "barseries.h"
 #include "categories.h"
+#include "chartfixtures.h"
 #include "chartgeometry.h"
+#include "controls.h"
+#include "errorboxes.h"
+#include "noprintserver.h"
 #include "proftestapplication.h"
-#include "program.h"
+#include "programfixture.h"
 #include "questionanswers.h"
 #include "questiontexts.h"
-#include "testsupport.h"
+#include "testmain.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -30,7 +34,7 @@ const QRegularExpression Cyrillic(u"[А-Яа-я]{3}"_s);
 
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public QObject, public ProgramFixture
 {
     Q_OBJECT
 
@@ -53,18 +57,11 @@ private:
     }
 
     NoPrintServer m_noPrintServer;
-    std::unique_ptr<Program> program;
-    Questionnaire *state = nullptr;
-    TForm1 *form1 = nullptr;
-    TForm2 *form2 = nullptr;
 };
 
 void TestAccessibility::init()
 {
-    program = std::make_unique<Program>();
-    state = &program->state;
-    form1 = &program->Form1;
-    form2 = &program->Form2;
+    startProgram();
     program->show();
     form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form1));
@@ -72,7 +69,7 @@ void TestAccessibility::init()
 
 void TestAccessibility::cleanup()
 {
-    program.reset();
+    endProgram();
 }
 
 void TestAccessibility::controls_data()
@@ -204,11 +201,6 @@ void TestAccessibility::keyboardAlone()
     QVERIFY(!form1->isVisible());
 }
 
-int main(int argc, char *argv[])
-{
-    ProftestApplication app(argc, argv);
-    TestAccessibility test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROFTEST_TEST_MAIN(TestAccessibility)
 
 #include "tst_accessibility.moc"

@@ -1,4 +1,5 @@
 #include "proftestapplication.h"
+#include "testmain.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -57,7 +58,7 @@ void TestApplication::title()
 
 void TestApplication::qtTextsAreRussian()
 {
-    // The user's locale is English here (see main): Qt's texts are Russian
+    // The user's locale is English here (see the test's registration): Qt's texts are Russian
     // all the same.
     const QRegularExpression cyrillic(u"[А-Яа-яЁё]"_s);
     QPlainTextEdit memo(u"текст"_s);
@@ -119,13 +120,6 @@ void TestApplication::errorsAreShownAndTheProgramGoesOn()
     QTRY_VERIFY(delivered);
 }
 
-int main(int argc, char *argv[])
-{
-    qputenv("LC_ALL", "en_US.UTF-8");
-    qputenv("LANGUAGE", "en");
-    ProftestApplication app(argc, argv);
-    TestApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROFTEST_TEST_MAIN(TestApplication)
 
 #include "tst_application.moc"

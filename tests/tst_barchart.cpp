@@ -1,7 +1,7 @@
 #include "barchart.h"
 #include "categories.h"
+#include "chartfixtures.h"
 #include "chartpainter.h"
-#include "testsupport.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "categories.h"
+#include "chartfixtures.h"
 #include "chartgeometry.h"
-#include "testsupport.h"
 
 #include <QFontMetrics>
 #include <QTest>

@@ -4,10 +4,11 @@
 
 #include "barchart.h"
 #include "barseries.h"
+#include "controls.h"
 #include "proftestapplication.h"
 #include "program.h"
 #include "questionanswers.h"
-#include "testsupport.h"
+#include "testmain.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -45,11 +46,6 @@ void TestFullPass::passThenExit()
     QCOMPARE(answers.asked().size(), 1);
 }
 
-int main(int argc, char *argv[])
-{
-    ProftestApplication app(argc, argv);
-    TestFullPass test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROFTEST_TEST_MAIN(TestFullPass)
 
 #include "tst_fullpass.moc"

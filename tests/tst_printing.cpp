@@ -6,10 +6,13 @@
 #include "categorypoints.h"
 #include "chartgeometry.h"
 #include "cupsprinter.h"
+#include "errorboxes.h"
+#include "pixels.h"
 #include "privatecupsd.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
 #include "servergate.h"
+#include "testmain.h"
 #include "tform2.h"
 
 #include <QAbstractButton>
@@ -43,13 +46,11 @@ namespace {
 
 constexpr int JobTimeoutMs = 20000;
 constexpr int RasteriseTimeoutMs = 20000;
-constexpr int BoxPollMs = 10;
 constexpr int RasterDpi = 50;
 constexpr double UnitsPerInch = 96;
 constexpr double PointsPerInch = 72;
 // Colours survive PDF to PostScript to PDF to PNG only nearly exactly.
 constexpr int ColourTolerance = 40;
-constexpr int InkLevel = 128; // darker than this is print
 constexpr int PaperLevel = 230; // lighter than this on every channel is paper
 // Rasterising blurs an edge by about a pixel.
 constexpr int EdgeSlack = 2;
@@ -82,11 +83,6 @@ QPoint toPixel(const QPointF &units)
     return (units * (RasterDpi / UnitsPerInch)).toPoint();
 }
 
-bool isInk(QRgb pixel)
-{
-    return qGray(pixel) < InkLevel;
-}
-
 bool isPaper(QRgb pixel)
 {
     return qRed(pixel) > PaperLevel && qGreen(pixel) > PaperLevel && qBlue(pixel) > PaperLevel;
@@ -99,69 +95,19 @@ bool near(QRgb pixel, QRgb colour)
         && qAbs(qBlue(pixel) - qBlue(colour)) <= ColourTolerance;
 }
 
-int inkIn(const QImage &image, const QRect &area)
-{
-    int count = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            count += isInk(image.pixel(x, y));
-    }
-    return count;
-}
-
 // Pixels that are not paper outside area.
 int markedOutside(const QImage &image, const QRect &area)
 {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += !area.contains(x, y) && !isPaper(image.pixel(x, y));
-    }
-    return count;
+    const auto marked = [](QRgb pixel) {
+        return !isPaper(pixel);
+    };
+    return countPixels(image, image.rect(), marked) - countPixels(image, area, marked);
 }
 
 QString colourName(QRgb pixel)
 {
     return QColor(pixel).name();
 }
-
-struct BoxReading
-{
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-// Reads, then closes, every error box that comes up while it exists.
-class BoxWatcher
-{
-public:
-    BoxWatcher()
-    {
-        m_timer.setInterval(BoxPollMs);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            m_boxes.append({box->text(), box->icon()});
-            box->button(QMessageBox::Ok)->click();
-        });
-        m_timer.start();
-    }
-
-    const QList<BoxReading> &boxes() const { return m_boxes; }
-    QString texts() const
-    {
-        QStringList texts;
-        for (const BoxReading &box : m_boxes)
-            texts.append(box.text);
-        return texts.join(u" | "_s);
-    }
-
-private:
-    QTimer m_timer;
-    QList<BoxReading> m_boxes;
-};
 
 CupsPrinter *printerOf(TForm2 &form)
 {
@@ -479,21 +425,22 @@ void TstPrinting::printoutPrintsTheResults()
         QVERIFY2(near(pixel, CategoryByNumber(k).colour),
                  qPrintable(u"bar %1 is %2"_s.arg(k).arg(colourName(pixel))));
     }
-    QVERIFY(inkIn(image, toPixels(chart)) > 0);
+    QVERIFY(inkPixels(image, toPixels(chart)) > 0);
 
     // The ranking, the congratulation and the date are printed where laid out.
     for (const ResultsPageLayout::Row &row : layout.rows) {
-        QVERIFY2(inkIn(image, toPixels(layout.onPage(row.scoreCell))) > 0,
+        QVERIFY2(inkPixels(image, toPixels(layout.onPage(row.scoreCell))) > 0,
                  qPrintable(u"no score for category %1"_s.arg(row.category)));
-        QVERIFY2(inkIn(image, toPixels(layout.onPage(row.lineCell))) > 0,
+        QVERIFY2(inkPixels(image, toPixels(layout.onPage(row.lineCell))) > 0,
                  qPrintable(u"no line for category %1"_s.arg(row.category)));
     }
-    QVERIFY(inkIn(image, toPixels(layout.onPage(layout.congratulation))) > 0);
-    QVERIFY(inkIn(image, toPixels(layout.onPage(layout.date))) > 0);
+    QVERIFY(inkPixels(image, toPixels(layout.onPage(layout.congratulation))) > 0);
+    QVERIFY(inkPixels(image, toPixels(layout.onPage(layout.date))) > 0);
     // Below the date the page is blank.
     const QRect belowDate = toPixels(layout.onPage(layout.date));
-    QCOMPARE(inkIn(image, QRect(0, belowDate.bottom() + EdgeSlack, image.width(), image.height())),
-             0);
+    QCOMPARE(
+        inkPixels(image, QRect(0, belowDate.bottom() + EdgeSlack, image.width(), image.height())),
+        0);
 }
 
 void TstPrinting::pageFollowsThePaper_data()
@@ -553,7 +500,7 @@ void TstPrinting::pageFollowsThePaper()
     for (const QRectF &square : squares) {
         const QRect inside
             = toPixels(square).adjusted(EdgeSlack, EdgeSlack, -EdgeSlack, -EdgeSlack);
-        QCOMPARE(inkIn(image, inside), inside.width() * inside.height());
+        QCOMPARE(inkPixels(image, inside), inside.width() * inside.height());
     }
     const QRect first
         = toPixels(squares.first()).adjusted(-EdgeSlack, -EdgeSlack, EdgeSlack, EdgeSlack);
@@ -858,13 +805,6 @@ void TstPrinting::unreachableSchedulerIsReported()
              qPrintable(text));
 }
 
-int main(int argc, char **argv)
-{
-    // The program's own application object shows the errors of a handler.
-    ProftestApplication app(argc, argv);
-    TstPrinting test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+PROFTEST_TEST_MAIN(TstPrinting)
 
 #include "tst_printing.moc"

@@ -2,8 +2,10 @@
 #include "categoryscores.h"
 #include "contacts.h"
 #include "pagesetup.h"
+#include "pixels.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
+#include "testmain.h"
 
 #include <QDate>
 #include <QFile>
@@ -73,17 +75,6 @@ QRect markedBounds(const QImage &image)
         }
     }
     return bounds;
-}
-
-int darkPixelsIn(const QImage &image, const QRect &area)
-{
-    int count = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            count += qGray(image.pixel(x, y)) < 128;
-    }
-    return count;
 }
 
 constexpr int ToolTimeoutMs = 20000;
@@ -241,10 +232,10 @@ void TstResultsPage::drawingStaysInsideTheMargins()
                             .arg(marked.width())
                             .arg(marked.height())));
     for (const ResultsPageLayout::Row &row : layout.rows) {
-        QVERIFY(darkPixelsIn(image, layout.onPage(row.scoreCell).toAlignedRect()) > 0);
-        QVERIFY(darkPixelsIn(image, layout.onPage(row.lineCell).toAlignedRect()) > 0);
+        QVERIFY(inkPixels(image, layout.onPage(row.scoreCell).toAlignedRect()) > 0);
+        QVERIFY(inkPixels(image, layout.onPage(row.lineCell).toAlignedRect()) > 0);
     }
-    QVERIFY(darkPixelsIn(image, layout.onPage(layout.congratulation).toAlignedRect()) > 0);
+    QVERIFY(inkPixels(image, layout.onPage(layout.congratulation).toAlignedRect()) > 0);
 }
 
 void TstResultsPage::dateIsPrintedBelowTheText()
@@ -319,13 +310,6 @@ void TstResultsPage::printedText()
     }
 }
 
-int main(int argc, char **argv)
-{
-    // The program's application object brings its font substitutions.
-    ProftestApplication app(argc, argv);
-    TstResultsPage test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+PROFTEST_TEST_MAIN(TstResultsPage)
 
 #include "tst_resultspage.moc"

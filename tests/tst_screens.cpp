@@ -2,9 +2,11 @@
 // screen that holds them and on screens too small for them (640 x 480;
 // 1280 x 1024 at a scale factor of 3; 1366 x 768 at 125 %).
 
+#include "categoryscores.h"
+#include "controls.h"
 #include "proftestapplication.h"
-#include "program.h"
-#include "testsupport.h"
+#include "programfixture.h"
+#include "testmain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -44,7 +46,7 @@ QRect shownPart(QWidget &window, QWidget &control)
 
 } // namespace
 
-class TestScreens : public QObject
+class TestScreens : public QObject, public ProgramFixture
 {
     Q_OBJECT
 
@@ -71,18 +73,16 @@ private:
         program->Form2.Show(CategoryScores());
         QVERIFY(QTest::qWaitForWindowExposed(&program->Form2));
     }
-
-    std::unique_ptr<Program> program;
 };
 
 void TestScreens::init()
 {
-    program = std::make_unique<Program>();
+    startProgram();
 }
 
 void TestScreens::cleanup()
 {
-    program.reset();
+    endProgram();
 }
 
 void TestScreens::questionnaireWindowInsideTheScreen()
@@ -193,11 +193,6 @@ void TestScreens::tabReachesEveryButton()
     }
 }
 
-int main(int argc, char *argv[])
-{
-    ProftestApplication app(argc, argv);
-    TestScreens test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROFTEST_TEST_MAIN(TestScreens)
 
 #include "tst_screens.moc"

@@ -1,10 +1,12 @@
+#include "controls.h"
+#include "heldkeys.h"
 #include "mouseclicks.h"
 #include "pixels.h"
 #include "proftestapplication.h"
-#include "program.h"
+#include "programfixture.h"
 #include "questionanswers.h"
 #include "questiontexts.h"
-#include "testsupport.h"
+#include "testmain.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -23,7 +25,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestTForm1 : public QObject
+class TestTForm1 : public QObject, public ProgramFixture
 {
     Q_OBJECT
 
@@ -80,26 +82,18 @@ private:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), target);
     }
-
-    std::unique_ptr<Program> program;
-    Questionnaire *state = nullptr;
-    TForm1 *form1 = nullptr;
-    TForm2 *form2 = nullptr;
 };
 
 void TestTForm1::init()
 {
-    program = std::make_unique<Program>();
-    state = &program->state;
-    form1 = &program->Form1;
-    form2 = &program->Form2;
+    startProgram();
     program->show();
     QVERIFY(QTest::qWaitForWindowExposed(form1));
 }
 
 void TestTForm1::cleanup()
 {
-    program.reset();
+    endProgram();
 }
 
 void TestTForm1::window()
@@ -699,11 +693,6 @@ void TestTForm1::sessionEndIsNotHeldUp()
     QVERIFY(!form1->isVisible());
 }
 
-int main(int argc, char *argv[])
-{
-    ProftestApplication app(argc, argv);
-    TestTForm1 test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROFTEST_TEST_MAIN(TestTForm1)
 
 #include "tst_tform1.moc"

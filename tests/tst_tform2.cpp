@@ -2,10 +2,13 @@
 #include "barseries.h"
 #include "categories.h"
 #include "categoryscores.h"
+#include "chartfixtures.h"
+#include "controls.h"
+#include "heldkeys.h"
 #include "pixels.h"
 #include "proftestapplication.h"
 #include "questionanswers.h"
-#include "testsupport.h"
+#include "testmain.h"
 #include "tform2.h"
 #include "windowtexts.h"
 
@@ -52,16 +55,6 @@ QString categoryLines()
         u"20. Транспорт (пассажирские и городские перевозки)"_s,
     }
         .join(u'\n');
-}
-
-// The pixels of an image that are nearer black than white: the text's.
-int darkPixels(const QImage &image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y).lightness() < 128;
-    return count;
 }
 
 } // namespace
@@ -208,7 +201,8 @@ void TestTForm2::textsWhenShown()
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(memo);
     QVERIFY(reader);
     QCOMPARE(reader->text(QAccessible::Value), text);
-    QVERIFY(darkPixels(rendered(*memo)) > 100);
+    const QImage shown = rendered(*memo);
+    QVERIFY(inkPixels(shown, shown.rect()) > 100);
 
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
@@ -411,11 +405,6 @@ void TestTForm2::exitFocusStandsOut()
     }
 }
 
-int main(int argc, char *argv[])
-{
-    ProftestApplication app(argc, argv);
-    TestTForm2 test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROFTEST_TEST_MAIN(TestTForm2)
 
 #include "tst_tform2.moc"

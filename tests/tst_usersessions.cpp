@@ -4,11 +4,15 @@
 #include "barchart.h"
 #include "barseries.h"
 #include "categories.h"
+#include "chartfixtures.h"
+#include "controls.h"
+#include "errorboxes.h"
+#include "noprintserver.h"
 #include "proftestapplication.h"
 #include "program.h"
 #include "questionanswers.h"
 #include "questiontexts.h"
-#include "testsupport.h"
+#include "testmain.h"
 #include "windowtexts.h"
 
 #include <QPlainTextEdit>
@@ -438,11 +442,6 @@ void TestUserSessions::randomSessions()
                          .arg(steps.join(u", "))));
 }
 
-int main(int argc, char *argv[])
-{
-    ProftestApplication app(argc, argv);
-    TestUserSessions test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROFTEST_TEST_MAIN(TestUserSessions)
 
 #include "tst_usersessions.moc"

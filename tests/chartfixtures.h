@@ -1,0 +1,86 @@
+#pragma once
+
+// For the chart's tests: bars of chosen scores, the chart rendered, where a
+// rectangle's outline lies, and mouse drags.
+
+#include "barchart.h"
+#include "categorypoints.h"
+#include "categoryscores.h"
+#include "chartpainter.h"
+
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+
+// Scores of all kinds for the 20 categories: positive, negative, zero and
+// both extremes.
+inline const QList<int> VariedScores
+    = {12, -3, 0, 25, 7, -14, 30, 5, 18, -20, 9, 2, 15, 0, -7, 22, 11, 4, 27, 1};
+
+// Categories 1, 2, ... with these scores, and 0 for those beyond the list.
+inline CategoryScores scoresOf(const QList<int> &list)
+{
+    if (list.size() > CategoryCount)
+        qFatal("%d scores for %d categories", int(list.size()), CategoryCount);
+    std::array<int, CategoryCount> scores{};
+    std::copy(list.begin(), list.end(), scores.begin());
+    return CategoryScores(scores);
+}
+
+// The program's bars for these scores: categories 1, 2, ... in order.
+inline QList<BarPoint> pointsScoring(const QList<int> &scores)
+{
+    return categoryPoints(scoresOf(scores)).first(scores.size());
+}
+
+// Everything the chart paints, on magenta that shows wherever it paints
+// nothing.
+inline QImage render(const QSize &size, const QList<BarPoint> &points)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    drawChart(painter, QRect(QPoint(0, 0), size), points);
+    return image;
+}
+
+// What the widget shows, its rubber band included.
+inline QImage render(const BarChart &chart)
+{
+    QImage image(chart.size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    chart.draw(painter, chart.rect());
+    return image;
+}
+
+// The column and row that a rectangle's 1-px outline ends on (QPainter's
+// drawRect() draws QRect(x, y, w, h) on x + w and y + h).
+inline int rightLine(const QRect &r)
+{
+    return r.left() + r.width();
+}
+
+inline int bottomLine(const QRect &r)
+{
+    return r.top() + r.height();
+}
+
+inline double centreX(const QRect &r)
+{
+    return r.left() + r.width() / 2.0;
+}
+
+// Press, move halfway, move to the end, release.
+inline void drag(QWidget *widget, Qt::MouseButton button, QPoint from, QPoint to)
+{
+    QTest::mousePress(widget, button, {}, from);
+    QTest::mouseMove(widget, (from + to) / 2);
+    QTest::mouseMove(widget, to);
+    QTest::mouseRelease(widget, button, {}, to);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "program.h"
+
+#include <memory>
+
+// A fresh program for each test function of a test class that derives from
+// this: started in init(), ended in cleanup(), with its progress and its two
+// windows at hand.
+class ProgramFixture
+{
+protected:
+    // A new program, as at start-up but with no window shown yet.
+    void startProgram()
+    {
+        program = std::make_unique<Program>();
+        state = &program->state;
+        form1 = &program->Form1;
+        form2 = &program->Form2;
+    }
+
+    void endProgram()
+    {
+        state = nullptr;
+        form1 = nullptr;
+        form2 = nullptr;
+        program.reset();
+    }
+
+    std::unique_ptr<Program> program;
+    Questionnaire *state = nullptr;
+    TForm1 *form1 = nullptr;
+    TForm2 *form2 = nullptr;
+};
