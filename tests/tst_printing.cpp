@@ -57,7 +57,7 @@ constexpr int EdgeSlack = 2;
 
 const QString Queue = u"Results"_s;
 const QString OtherQueue = u"Other"_s;
-const QString RefusalFirstLine = u"The printer did not accept the print job"_s;
+const QString RefusalFirstLine = u"Принтер не принял задание печати"_s;
 
 // Category k scores 10 + k: every score different, the ranking reversed.
 CategoryScores risingScores()
@@ -621,8 +621,10 @@ void TstPrinting::stoppedQueueIsReported()
     const QList<BoxReading> boxes = pressPrintout(form);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text,
-             u"The page waits in the queue of printer \"%1\", which is stopped\n%2."_s.arg(Queue,
-                                                                                           reason));
+             u"Страница ждёт в очереди принтера «%1»: очередь остановлена. Страница будет "
+             "напечатана, когда очередь снова запустят\n%2."_s.arg(Queue, reason));
+    // It will print: a warning, not an error.
+    QCOMPARE(boxes.first().icon, QMessageBox::Warning);
     // Held, not lost: it prints once the queue goes again.
     QCOMPARE(m_cupsd.activeJobs(Queue), 1);
     REQUIRE_OK(m_cupsd.enable(Queue));
@@ -738,7 +740,7 @@ void TstPrinting::silentServerIsReportedInTime()
     const QRegularExpressionMatch match = format.match(boxes.first().text);
     QVERIFY2(match.hasMatch(), qPrintable(boxes.first().text));
     QCOMPARE(match.captured(1).toInt(), int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
-    QCOMPARE(match.captured(2), u"The print service did not answer within 2 seconds."_s);
+    QCOMPARE(match.captured(2), u"Служба печати не ответила за 2 с."_s);
     // The limit holds the whole job, not each of its requests.
     QVERIFY2(took >= limit && took < limit + std::chrono::seconds(2),
              qPrintable(u"%1 ms"_s.arg(took.count())));
@@ -795,9 +797,8 @@ void TstPrinting::unreachableSchedulerIsReported()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, QMessageBox::Critical);
     const QString text = boxes.first().text;
-    static const QRegularExpression format(
-        u"^CUPS Error\\.  Code: (\\d+)\\.\\n"
-        "The print service is not running or cannot be reached(: .+)?\\.$"_s);
+    static const QRegularExpression format(u"^CUPS Error\\.  Code: (\\d+)\\.\\n"
+                                           "Служба печати не запущена или недоступна(: .+)?\\.$"_s);
     const QRegularExpressionMatch match = format.match(text);
     QVERIFY2(match.hasMatch(), qPrintable(text));
     QCOMPARE(match.captured(1).toInt(), int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));

@@ -38,8 +38,6 @@ constexpr double PwgUnitsPerMillimetre = 100.0;
 // the page would shrink to nothing.
 constexpr double SmallestPaperMm = 74;
 
-constexpr char NoErrorNumber[] = "A CUPS function failed";
-
 QString fromUtf8(const char *text)
 {
     return QString::fromUtf8(text ? text : "");
@@ -197,7 +195,7 @@ void CupsJob::open()
 {
     m_cups = CupsLibrary::instance();
     if (!m_cups)
-        return fail(fromUtf8(NoErrorNumber));
+        return fail(fromUtf8(CupsFailed));
     // libcups keeps the server it found first in each thread; as the printer,
     // the server is looked up for each job.
     m_cups->cupsSetServer(nullptr);
@@ -295,7 +293,7 @@ void CupsJob::submit()
     // printer for a page that does not come.
     const QueueState queue = queueState();
     if (queue.state == IPP_PSTATE_STOPPED) {
-        QString message = fromUtf8(QueueStopped).arg(fromUtf8(m_dest->name));
+        QString message = fromUtf8(QueueStopped).arg(u"«"_s + fromUtf8(m_dest->name) + u"»"_s);
         if (!queue.message.isEmpty())
             message += u'\n' + queue.message;
         m_outcome = PrintOutcome::held(message);
@@ -347,8 +345,8 @@ void CupsJob::failExchange()
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
         return failUnreachable(text);
     if (!failed(status))
-        return fail(fromUtf8(NoErrorNumber));
-    fail(cupsErrorLine(status) + u'\n' + (saysSomething(text) ? text : fromUtf8(NoErrorNumber)));
+        return fail(fromUtf8(CupsFailed));
+    fail(cupsErrorLine(status) + u'\n' + (saysSomething(text) ? text : fromUtf8(CupsFailed)));
 }
 
 void CupsJob::failUnreachable(const QString &systemText)

@@ -65,9 +65,23 @@ bool ProftestApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+namespace {
+
+void showBox(QMessageBox::Icon icon, const QString &message)
+{
+    QMessageBox box(icon, QApplication::applicationName(), withFullStop(message), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace
+
 void ProftestApplication::showError(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, applicationName(), withFullStop(message),
-                    QMessageBox::Ok, activeWindow());
-    box.exec();
+    showBox(QMessageBox::Critical, message);
+}
+
+void ProftestApplication::showWarning(const QString &message)
+{
+    showBox(QMessageBox::Warning, message);
 }

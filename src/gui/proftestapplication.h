@@ -18,4 +18,7 @@ public:
     // A modal error box titled with the program's title; a full stop is
     // added to the message as withFullStop() says.
     static void showError(const QString &message);
+    // The same box with the warning icon, for what went only partly wrong: a
+    // page that waits in the queue and will print later.
+    static void showWarning(const QString &message);
 };

@@ -192,8 +192,13 @@ void TForm2::Button3Click()
             || outcome.status == PrintOutcome::Status::Held)
             setUnprinted(false);
         // The outcome comes back as a value: nothing is thrown through the
-        // toolkit's event delivery.
-        if (!outcome.message.isEmpty())
+        // toolkit's event delivery. A page that waits will still print: a
+        // warning, not an error.
+        if (outcome.message.isEmpty())
+            return;
+        if (outcome.status == PrintOutcome::Status::Held)
+            ProftestApplication::showWarning(outcome.message);
+        else
             ProftestApplication::showError(outcome.message);
     });
 }
