@@ -1,12 +1,18 @@
 #include "bundledfont.h"
+#include "windowstyle.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+// Run where the memo's face and its stand-in are missing, as on Windows: in
+// a private fontconfig with the Liberation faces only on Linux, in the Wine
+// prefix on Windows.
 
 // The copy of the shipped face that the build puts beside the test, where the
 // program finds its own.
@@ -31,44 +37,61 @@ class TestBundledFont : public QObject
     Q_OBJECT
 
 private slots:
-    void provideFamily_data();
-    void provideFamily();
+    void initTestCase();
+    void cleanup();
+    void provideFace_data();
+    void provideFace();
 };
 
-void TestBundledFont::provideFamily_data()
+void TestBundledFont::initTestCase()
+{
+    QVERIFY(QFile::exists(shippedFace()));
+    QVERIFY2(!hasFaceFor(MemoFamily), "the memo's face or its stand-in is installed");
+}
+
+void TestBundledFont::cleanup()
+{
+    QFontDatabase::removeAllApplicationFonts();
+}
+
+void TestBundledFont::provideFace_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("fontFile");
     QTest::addColumn<bool>("provided");
-    QTest::addColumn<QString>("resolvedTo");
 
-    QTest::newRow("missing face, shipped file")
-        << u"Proftest Absent Face"_s << shippedFace() << true << u"Bookman"_s;
-    QTest::newRow("missing face, no such file")
-        << u"Proftest Absent Face Two"_s << shippedFace() + u".missing"_s << false << QString();
-    QTest::newRow("installed face")
-        << installedFamily() << shippedFace() << false << installedFamily();
+    QTest::newRow("memo's face missing, shipped file")
+        << MemoFamily.toString() << shippedFace() << true;
+    QTest::newRow("memo's face missing, no such file")
+        << MemoFamily.toString() << shippedFace() + u".missing"_s << false;
+    QTest::newRow("sans serif face, its stand-in installed")
+        << SansSerifFamily.toString() << shippedFace() << false;
+    QTest::newRow("installed face") << installedFamily() << shippedFace() << false;
 }
 
-void TestBundledFont::provideFamily()
+void TestBundledFont::provideFace()
 {
     QFETCH(QString, family);
     QFETCH(QString, fontFile);
     QFETCH(bool, provided);
-    QFETCH(QString, resolvedTo);
     QVERIFY(!family.isEmpty());
-    QVERIFY(QFile::exists(shippedFace()));
+    const QStringList before = QFontDatabase::families();
 
-    QCOMPARE(::provideFamily(family, fontFile), provided);
+    QCOMPARE(::provideFace(family, fontFile), provided);
 
-    QFont font(family);
-    font.setPixelSize(15);
-    font.setBold(true);
-    if (!resolvedTo.isEmpty())
-        QVERIFY2(QFontInfo(font).family().contains(resolvedTo),
-                 qPrintable(QFontInfo(font).family()));
-    // Only a face that was registered is put in for the name.
-    QCOMPARE(QFont::substitutes(family).isEmpty(), !provided);
+    // The file's face is found among the stand-ins, by its own name, and
+    // nothing stands in for any name.
+    QCOMPARE(QFontDatabase::families() != before, provided);
+    QVERIFY(QFont::substitutes(family).isEmpty());
+    QVERIFY(QFont::substitutes(MemoFamily.toString()).isEmpty());
+    const QFont memo = pixelFont(MemoFamily, 15, true);
+    const QFontInfo resolved(memo);
+    QCOMPARE(resolved.family().contains(u"Bookman"), provided);
+    if (provided) {
+        QVERIFY2(resolved.family().startsWith(memo.families().constFirst()),
+                 qPrintable(resolved.family()));
+        QVERIFY(resolved.bold());
+    }
 }
 
 QTEST_MAIN(TestBundledFont)

@@ -1,21 +1,20 @@
 #include "bundledfont.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QStringList>
+#include "windowstyle.h"
 
-bool provideFamily(const QString &family, const QString &fontFile)
+#include <QFontDatabase>
+
+bool provideFace(QStringView family, const QString &fontFile)
 {
-    if (QFontDatabase::hasFamily(family))
+    if (hasFaceFor(family))
         return false;
     const int id = QFontDatabase::addApplicationFont(fontFile);
     if (id < 0)
         return false;
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty()) {
+    // A file of some other face would only be a fallback, found slowly.
+    if (!hasFaceFor(family)) {
         QFontDatabase::removeApplicationFont(id);
         return false;
     }
-    QFont::insertSubstitution(family, families.constFirst());
     return true;
 }

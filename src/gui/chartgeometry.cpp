@@ -1,11 +1,12 @@
 #include "chartgeometry.h"
 
+#include "windowstyle.h"
+
 #include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
 
-using namespace Qt::StringLiterals;
 using namespace ChartLook;
 
 namespace {
@@ -68,17 +69,12 @@ QStaticText shapedText(const QString &text)
 
 QFont chartTitleFont()
 {
-    QFont font(u"Arial"_s);
-    font.setPixelSize(TitlePixelSize);
-    font.setBold(true);
-    return font;
+    return pixelFont(ArialFamily, TitlePixelSize, true);
 }
 
 QFont chartTextFont()
 {
-    QFont font(u"Arial"_s);
-    font.setPixelSize(TextPixelSize);
-    return font;
+    return pixelFont(ArialFamily, TextPixelSize);
 }
 
 QString formatChartValue(double value)

@@ -41,7 +41,7 @@ ProftestApplication::ProftestApplication(int &argc, char **argv)
     // in their theme's grey, which the teal swallows, whatever the palette.
     setStyle(u"Fusion"_s);
     // The Windows package carries the memo's face; Linux has it from fonts-urw-base35.
-    provideFamily(MemoFamily.toString(), applicationDirPath() + u"/fonts/URWBookman-Demi.otf"_s);
+    provideFace(MemoFamily, applicationDirPath() + u"/fonts/URWBookman-Demi.otf"_s);
     // The layouts are measured in text whose widths are not rounded to whole
     // pixels glyph by glyph, as on Linux; GDI's are, and the instructions'
     // lines would wrap. Every font of the program inherits this.

@@ -4,6 +4,7 @@
 #include "categories.h"
 #include "categorypoints.h"
 #include "chartpainter.h"
+#include "windowstyle.h"
 #include "windowtexts.h"
 
 #include <QDate>
@@ -39,21 +40,9 @@ constexpr QRgb TextColour = 0x000000;
 constexpr QRgb RuleColour = 0x808080;
 constexpr double RuleWidth = 0.75;
 
-const QString PageFontFamily = u"Arial"_s;
 const QString DateFormat = u"d MMMM yyyy 'г.'"_s;
 
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-
-QFont pageFont(bool bold = false)
-{
-    QFont font(PageFontFamily);
-    font.setPixelSize(TextPixelSize);
-    font.setBold(bold);
-    // Unhinted metrics are the same on paper and on screen, so the layout
-    // measured here is the one the printer gets.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
 
 QString congratulation()
 {
@@ -83,7 +72,7 @@ double layColumn(ResultsPageLayout &layout, double width, const CategoryScores &
         row.category = ranking[i];
         row.score = scores.score(row.category);
         row.bold = i < BoldRows;
-        const QFont font = pageFont(row.bold);
+        const QFont font = resultsPageFont(row.bold);
         const double height
             = textHeight(font, width - lineLeft, CategoryByNumber(row.category).line.toString());
         row.scoreCell = QRectF(0, y, ScoreColumnWidth, height);
@@ -93,7 +82,7 @@ double layColumn(ResultsPageLayout &layout, double width, const CategoryScores &
     }
 
     y += SectionGap - RowSpacing;
-    const QFont font = pageFont();
+    const QFont font = resultsPageFont();
     layout.congratulation = QRectF(0, y, width, textHeight(font, width, congratulation()));
     y = layout.congratulation.bottom() + DateGap;
     layout.date = QRectF(0, y, width, QFontMetricsF(font).height());
@@ -108,6 +97,15 @@ void drawText(QPainter &painter, const QRectF &cell, int flags, const QFont &fon
 }
 
 } // namespace
+
+QFont resultsPageFont(bool bold)
+{
+    QFont font = pixelFont(ArialFamily, TextPixelSize, bold);
+    // Unhinted metrics are the same on paper and on screen, so the layout
+    // measured here is the one the printer gets.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
 
 QRectF ResultsPageLayout::onPage(const QRectF &rect) const
 {
@@ -144,7 +142,7 @@ void drawResultsPage(QPainter &painter, const QRectF &page, const CategoryScores
 
     painter.setPen(QColor::fromRgb(TextColour));
     for (const ResultsPageLayout::Row &row : layout.rows) {
-        const QFont font = pageFont(row.bold);
+        const QFont font = resultsPageFont(row.bold);
         drawText(painter, row.scoreCell, Qt::AlignRight | Qt::AlignTop, font,
                  QString::number(row.score));
         drawText(painter, row.lineCell, TextFlags, font,
@@ -156,8 +154,8 @@ void drawResultsPage(QPainter &painter, const QRectF &page, const CategoryScores
     painter.drawLine(QPointF(0, ruleY), QPointF(layout.congratulation.width(), ruleY));
 
     painter.setPen(QColor::fromRgb(TextColour));
-    drawText(painter, layout.congratulation, TextFlags, pageFont(), congratulation());
-    drawText(painter, layout.date, Qt::AlignLeft | Qt::AlignTop, pageFont(),
+    drawText(painter, layout.congratulation, TextFlags, resultsPageFont(), congratulation());
+    drawText(painter, layout.date, Qt::AlignLeft | Qt::AlignTop, resultsPageFont(),
              QLocale(QLocale::Russian, QLocale::Russia).toString(date, DateFormat));
 
     painter.restore();

@@ -7,6 +7,7 @@
 #include <QRectF>
 
 class QDate;
+class QFont;
 class QPainter;
 
 // Where the printed page puts its parts, in layout units: 1/96 inch, origin
@@ -34,6 +35,9 @@ struct ResultsPageLayout
     double bottom() const { return date.bottom(); }
     QRectF onPage(const QRectF &rect) const;
 };
+
+// The face of the page's text, in the ranking's bold or not.
+QFont resultsPageFont(bool bold = false);
 
 ResultsPageLayout layoutResultsPage(const QRectF &page, const CategoryScores &scores);
 

@@ -4,21 +4,30 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Faces of the same widths as the layouts' own, for where those are missing:
-// the general fallback for the sans serif face is too wide for the buttons.
-struct StandIn
+// The faces asked for in place of each of the layouts' own, in order; a font
+// names the first that is installed, alone, so that it resolves on its first
+// family and no fallback fonts are looked up for it. The general fallbacks
+// are too wide for the buttons.
+struct Faces
 {
-    QStringView face;
-    QStringView standIn;
+    QStringView family;
+    std::array<QStringView, 2> candidates;
 };
-constexpr StandIn StandIns[] = {
-    {SansSerifFamily, u"Liberation Sans"},
-    {MemoFamily, u"URW Bookman"},
+constexpr Faces FaceTable[] = {
+    // MS Sans Serif is a bitmap face wherever it is installed (Windows'
+    // sserife.fon): a few sizes only, none of them the layouts' 11, 17 and
+    // 24 pixels. Microsoft Sans Serif, on every Windows since 2000, is its
+    // scalable twin; Liberation Sans has its widths.
+    {SansSerifFamily, {u"Microsoft Sans Serif", u"Liberation Sans"}},
+    {MemoFamily, {MemoFamily, u"URW Bookman"}},
+    {ArialFamily, {ArialFamily, u"Liberation Sans"}},
 };
 
 bool installed(QStringView family)
@@ -32,22 +41,29 @@ bool installed(QStringView family)
     });
 }
 
-// The families a font of one of the layouts' faces asks for: the face or,
-// where it is missing, its stand-in, alone, so that the font resolves on its
-// first family and no fallback fonts are looked up for it; both, in this
-// order, where neither is installed.
+const Faces *facesOf(QStringView family)
+{
+    const auto found
+        = std::find_if(std::begin(FaceTable), std::end(FaceTable),
+                       [family](const Faces &entry) { return entry.family == family; });
+    return found == std::end(FaceTable) ? nullptr : found;
+}
+
+// The families a font of one of the layouts' faces asks for: the first
+// candidate installed or, where none is, all of them in order.
 QStringList familiesFor(QStringView family)
 {
-    for (const StandIn &entry : StandIns) {
-        if (entry.face != family)
-            continue;
-        for (const QStringView candidate : {entry.face, entry.standIn}) {
-            if (installed(candidate))
-                return {candidate.toString()};
-        }
-        return {entry.face.toString(), entry.standIn.toString()};
+    const Faces *faces = facesOf(family);
+    if (!faces)
+        return {family.toString()};
+    for (const QStringView candidate : faces->candidates) {
+        if (installed(candidate))
+            return {candidate.toString()};
     }
-    return {family.toString()};
+    QStringList all;
+    for (const QStringView candidate : faces->candidates)
+        all.append(candidate.toString());
+    return all;
 }
 
 } // namespace
@@ -59,6 +75,14 @@ QFont pixelFont(QStringView family, int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+bool hasFaceFor(QStringView family)
+{
+    const Faces *faces = facesOf(family);
+    if (!faces)
+        return installed(family);
+    return std::any_of(faces->candidates.begin(), faces->candidates.end(), installed);
 }
 
 void setDesignColour(QPalette &palette, QPalette::ColorRole role, QRgb colour)
