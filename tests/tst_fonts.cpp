@@ -1,8 +1,8 @@
 #include "chartgeometry.h"
-#include "proftestapplication.h"
+#include "controls.h"
 #include "program.h"
 #include "resultspage.h"
-#include "testsupport.h"
+#include "testmain.h"
 #include "windowstyle.h"
 
 #include <QFontDatabase>
@@ -100,11 +100,6 @@ void TestFonts::everyFaceResolvesToItsStandIn()
     QTEST(resolved.bold(), "bold");
 }
 
-int main(int argc, char *argv[])
-{
-    ProftestApplication app(argc, argv);
-    TestFonts test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROFTEST_TEST_MAIN(TestFonts)
 
 #include "tst_fonts.moc"
