@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,7 +28,6 @@ namespace {
 constexpr double UnitsPerInch = 96;
 constexpr double PointsPerInch = 72;
 constexpr double MarginUnits = 15 / 25.4 * UnitsPerInch;
-constexpr int BoldRows = 3;
 // A drawn outline reaches half a pixel past its rectangle, antialiased text a little more.
 constexpr int EdgeSlack = 2;
 
@@ -158,6 +160,8 @@ class TstResultsPage : public QObject
 private slots:
     void layout_data();
     void layout();
+    void boldRows_data();
+    void boldRows();
     void drawingStaysInsideTheMargins_data();
     void drawingStaysInsideTheMargins();
     void dateIsPrintedBelowTheText();
@@ -190,7 +194,8 @@ void TstResultsPage::layout()
     QVERIFY(qAbs(layout.onPage(QRectF(layout.chart)).width() - layout.content.width()) < 1);
     QVERIFY(layout.onPage(QRectF(0, 0, 0, layout.bottom())).bottom() <= layout.content.bottom());
 
-    // Ranked rows, the three best bold, one under another below the chart.
+    // Ranked rows, the three best bold (the scores differ), one under another
+    // below the chart.
     QCOMPARE(layout.rows.size(), CategoryCount);
     const QList<int> ranking = rankedCategories(withScores(scores));
     double top = layout.chart.bottom();
@@ -198,7 +203,7 @@ void TstResultsPage::layout()
         const ResultsPageLayout::Row &row = layout.rows[i];
         QCOMPARE(row.category, ranking[i]);
         QCOMPARE(row.score, scores[row.category - 1]);
-        QCOMPARE(row.bold, i < BoldRows);
+        QCOMPARE(row.bold, i < 3);
         QVERIFY(row.lineCell.top() >= top);
         QVERIFY(row.scoreCell.right() < row.lineCell.left());
         QVERIFY(row.lineCell.height() > 0);
@@ -206,6 +211,45 @@ void TstResultsPage::layout()
     }
     QVERIFY(layout.congratulation.top() > top);
     QVERIFY(layout.date.top() >= layout.congratulation.bottom());
+}
+
+void TstResultsPage::boldRows_data()
+{
+    QTest::addColumn<QList<int>>("best"); // the scores of categories 1, 2, ...; the others 0
+    QTest::addColumn<QList<int>>("bold"); // the categories in bold
+    QTest::newRow("three best apart") << QList<int>{15, 14, 13, 10} << QList<int>{1, 2, 3};
+    QTest::newRow("tie at the third place")
+        << QList<int>{15, 14, 13, 13, 10} << QList<int>{1, 2, 3, 4};
+    QTest::newRow("tie at the second place") << QList<int>{15, 14, 14, 10} << QList<int>{1, 2, 3};
+    QTest::newRow("four at the top") << QList<int>{20, 20, 20, 20, 5} << QList<int>{1, 2, 3, 4};
+    QTest::newRow("tie at the top, then at the third place")
+        << QList<int>{30, 30, 10, 10, 10, 9} << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("best scores below zero")
+        << QList<int>{-1, -1, -2, -2, -2, -2, -2, -2, -2, -2,
+                      -2, -2, -2, -2, -2, -2, -2, -2, -2, -3}
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    QList<int> all(CategoryCount);
+    std::iota(all.begin(), all.end(), 1);
+    QTest::newRow("all equal") << QList<int>(CategoryCount, 7) << all;
+}
+
+// Every category that shares one of the three best scores is bold, so that
+// a tie never reads as a preference.
+void TstResultsPage::boldRows()
+{
+    QFETCH(QList<int>, best);
+    QFETCH(QList<int>, bold);
+    QList<int> scores = best;
+    scores.resize(CategoryCount, 0);
+    const ResultsPageLayout layout
+        = layoutResultsPage(sheetInUnits(QPageSize::A4), withScores(scores));
+    QList<int> shownBold;
+    for (const ResultsPageLayout::Row &row : layout.rows) {
+        if (row.bold)
+            shownBold.append(row.category);
+    }
+    std::sort(shownBold.begin(), shownBold.end());
+    QCOMPARE(shownBold, bold);
 }
 
 void TstResultsPage::drawingStaysInsideTheMargins_data()
@@ -262,7 +306,7 @@ void TstResultsPage::printedText()
     scores[6] = 30; // 7
     scores[1] = 12; // 2
     scores[3] = 12; // 4
-    scores[16] = 12; // 17, as high as the second and third, but fourth
+    scores[16] = 12; // 17, as high as the second and third: fourth, and bold too
     scores[19] = -20; // 20
     scores[0] = -3; // 1
     const QList<int> order{7, 2, 4, 17, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 1, 20};
@@ -297,15 +341,16 @@ void TstResultsPage::printedText()
         at = found + part.size();
     }
 
-    // The three best rows in bold, and no other row.
+    // The rows of the three best scores in bold, the tie for the third place
+    // with them, and no other row.
     const QList<TextRun> runs = textRuns(pdf);
     const QString bold = joined(runs, true);
     const QString regular = joined(runs, false);
     for (qsizetype i = 0; i < order.size(); ++i) {
         const QString line = CategoryByNumber(order[i]).line.toString().simplified();
-        QVERIFY2((i < 3 ? bold : regular).contains(line),
+        QVERIFY2((i < 4 ? bold : regular).contains(line),
                  qPrintable(u"row %1, category %2"_s.arg(i + 1).arg(order[i])));
-        QVERIFY2(!(i < 3 ? regular : bold).contains(line),
+        QVERIFY2(!(i < 4 ? regular : bold).contains(line),
                  qPrintable(u"row %1, category %2"_s.arg(i + 1).arg(order[i])));
     }
 }

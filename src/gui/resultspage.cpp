@@ -29,7 +29,9 @@ constexpr double ScoreColumnWidth = 30;
 constexpr double ScoreGap = 12;
 constexpr double DateGap = 10;
 constexpr int TextPixelSize = 14;
-constexpr int BoldRows = 3;
+// The rows that share one of the three best scores are bold: a counsellor
+// must not read a preference into the order of equal scores.
+constexpr int BoldRanks = 3;
 // Lines are measured this much narrower than they are drawn, so that a
 // device with slightly wider glyphs never wraps a line more often than the
 // layout expects.
@@ -67,11 +69,12 @@ double layColumn(ResultsPageLayout &layout, double width, const CategoryScores &
     layout.rows.clear();
     const QList<int> ranking = rankedCategories(scores);
     const double lineLeft = ScoreColumnWidth + ScoreGap;
+    const int boldFrom = scores.score(ranking[std::min<qsizetype>(BoldRanks, ranking.size()) - 1]);
     for (qsizetype i = 0; i < ranking.size(); ++i) {
         ResultsPageLayout::Row row;
         row.category = ranking[i];
         row.score = scores.score(row.category);
-        row.bold = i < BoldRows;
+        row.bold = row.score >= boldFrom;
         const QFont font = resultsPageFont(row.bold);
         const double height
             = textHeight(font, width - lineLeft, CategoryByNumber(row.category).line.toString());

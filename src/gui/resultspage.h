@@ -19,7 +19,7 @@ struct ResultsPageLayout
     {
         int category = 0;
         int score = 0;
-        bool bold = false; // the three best
+        bool bold = false; // one of the three best scores
         QRectF scoreCell;
         QRectF lineCell;
     };
