@@ -33,6 +33,18 @@ QList<int> yellowRows(const QImage &image, int x)
     return rows;
 }
 
+// The widest bar shown: zoomed in, the bars are wider, and those at the
+// edges are cut.
+int widestBar(const ChartGeometry &g)
+{
+    int widest = 0;
+    for (const ChartGeometry::Bar &bar : g.bars) {
+        if (bar.visible)
+            widest = std::max(widest, bar.front.width());
+    }
+    return widest;
+}
+
 int depthOf(const ChartGeometry &g)
 {
     return g.box.leftWall.boundingRect().width() - 1;
@@ -58,6 +70,8 @@ private slots:
     void leftDrags_data();
     void leftDrags();
     void zoomLetGoOutsideStaysInTheBox();
+    void zoomedBarsStayInTheBox_data();
+    void zoomedBarsStayInTheBox();
     void rubberBandFollowsTheDrag();
     void rightDragPans();
     void newPointsShowEveryBar_data();
@@ -216,8 +230,8 @@ void TestBarChart::leftDrags_data()
     QTest::addColumn<bool>("zoomedAfter");
 
     QTest::newRow("right and down zooms") << false << ZoomFrom << ZoomTo << true;
-    // The fourth bar's centre is at x 128 before zooming.
-    QTest::newRow("17 px both ways zooms") << false << QPoint(120, 80) << QPoint(137, 97) << true;
+    // The fourth bar's centre is at x 128 before zooming, its top above y 200.
+    QTest::newRow("17 px both ways zooms") << false << QPoint(120, 200) << QPoint(137, 217) << true;
     QTest::newRow("16 px right does nothing")
         << false << QPoint(120, 80) << QPoint(136, 97) << false;
     QTest::newRow("16 px down does nothing")
@@ -260,7 +274,8 @@ void TestBarChart::leftDrags()
         QCOMPARE(after.bars.first().front, unzoomed.bars.first().front);
         QCOMPARE(after.bars.last().front, unzoomed.bars.last().front);
     } else {
-        QVERIFY(after.bars.first().front.width() > before.bars.first().front.width());
+        QVERIFY(after.mapping.x.span() < before.mapping.x.span());
+        QVERIFY(after.mapping.y.span() < before.mapping.y.span());
         // The dragged rectangle now fills the front of the box: what stood at
         // a point of it moves in proportion.
         const QRect face = after.box.face;
@@ -282,6 +297,14 @@ void TestBarChart::leftDrags()
             ++inside;
             const QRect &now = after.bars[i].front;
             const double expected = face.left() + (centre - from.x()) * scaleX;
+            // A bar cut at the box's sides has its middle elsewhere, but
+            // still stands where its middle goes.
+            if (now.left() == face.left()
+                || now.left() + now.width() == face.left() + face.width()) {
+                QVERIFY(!after.bars[i].visible
+                        || (now.left() <= expected && expected <= now.left() + now.width()));
+                continue;
+            }
             QVERIFY(qAbs(now.left() + now.width() / 2.0 - expected)
                     < 2 + (centre - from.x()) / dragWidth);
         }
@@ -311,7 +334,7 @@ void TestBarChart::zoomLetGoOutsideStaysInTheBox()
     QVERIFY(view.x->max <= unzoomed.mapping.x.max + 1e-9);
     QVERIFY(view.y->min >= unzoomed.mapping.y.min - 1e-9);
     QVERIFY(view.y->max < unzoomed.mapping.y.max);
-    QVERIFY(chart.chartGeometry().bars.first().front.width() > unzoomed.bars.first().front.width());
+    QVERIFY(widestBar(chart.chartGeometry()) > widestBar(unzoomed));
 }
 
 void TestBarChart::rubberBandFollowsTheDrag()
@@ -457,6 +480,107 @@ void TestBarChart::interruptedDragLeavesNothing()
     drag(chart, Qt::LeftButton, from, from + QPoint(200, 150));
     QVERIFY(chart->isZoomed());
     QCOMPARE(chart->view().x->min, unzoomed.mapping.pixelToX(from.x()));
+}
+
+void TestBarChart::zoomedBarsStayInTheBox_data()
+{
+    QTest::addColumn<ValueRange>("x");
+    QTest::addColumn<ValueRange>("y");
+    // The bars of VariedScores: 12, -3, 0, 25, 7, -14, 30, 5, 18, -20, ...
+    QTest::newRow("tall bars cut at the top, a low one at the floor")
+        << ValueRange{2.6, 6.2} << ValueRange{-10, 12};
+    QTest::newRow("a bar cut at the left wall, deep ones at the floor")
+        << ValueRange{8.3, 11.4} << ValueRange{-25, 3};
+    QTest::newRow("one bar across the whole box") << ValueRange{6.9, 7.1} << ValueRange{10, 11};
+    QTest::newRow("above every bar") << ValueRange{3, 9} << ValueRange{40, 50};
+    QTest::newRow("panned far right") << ValueRange{19.5, 40} << ValueRange{-20, 30};
+}
+
+// Zoomed in, the bars are cut where they leave the box: nothing of them, nor
+// of their marks, stands in front of the walls, below the floor or outside
+// the box.
+void TestBarChart::zoomedBarsStayInTheBox()
+{
+    QFETCH(ValueRange, x);
+    QFETCH(ValueRange, y);
+    const QList<BarPoint> points = pointsScoring(VariedScores);
+    const QSize size(817, 393);
+    ChartView view;
+    view.x = x;
+    view.y = y;
+    const ChartGeometry g = computeChartGeometry(size, points, view);
+    const QRect face = g.box.face;
+    const QRegion box(g.box.outline);
+    const int depth = depthOf(g);
+    // The back wall's rectangle: inside the box, clear of the walls and the floor.
+    const QRect clear = face.translated(depth, -depth).adjusted(0, 0, 1, 1);
+
+    for (qsizetype i = 0; i < g.bars.size(); ++i) {
+        const ChartGeometry::Bar &bar = g.bars[i];
+        if (!bar.visible)
+            continue;
+        QVERIFY2(face.adjusted(0, 0, 1, 1).contains(bar.front.adjusted(0, 0, 1, 1)),
+                 qPrintable(u"bar %1 leaves the front of the box"_s.arg(i + 1)));
+        for (const QPoint &corner : bar.side + bar.top) {
+            QVERIFY2(clear.united(face.adjusted(0, 0, 1, 1)).contains(corner)
+                         || box.contains(corner),
+                     qPrintable(u"bar %1 reaches outside the box"_s.arg(i + 1)));
+        }
+        // Cut at the floor, a bar stands on it, and below it nothing shows.
+        QVERIFY(bar.front.top() + bar.front.height() <= face.top() + face.height());
+    }
+    for (qsizetype i = 0; i < g.marks.size(); ++i) {
+        const ChartGeometry::Mark &mark = g.marks[i];
+        if (mark.visible)
+            QVERIFY2(clear.contains(mark.box.adjusted(0, 0, 1, 1)),
+                     qPrintable(u"the mark of bar %1 stands over a wall or outside"_s.arg(i + 1)));
+    }
+
+    // Outside the box the zoomed chart looks as the whole one: the bars and
+    // marks cut by the zoom leave nothing there.
+    QImage zoomed(size, QImage::Format_RGB32);
+    zoomed.fill(Qt::magenta);
+    {
+        QPainter painter(&zoomed);
+        drawChart(painter, QRect(QPoint(), size), points, view);
+    }
+    const QImage whole = render(size, points);
+    const QRegion outside = QRegion(QRect(QPoint(), size)) - box;
+    int differing = 0;
+    for (const QRect &part : outside) {
+        for (int py = part.top(); py <= part.bottom(); ++py)
+            for (int px = part.left(); px <= part.right(); ++px)
+                differing += zoomed.pixel(px, py) != whole.pixel(px, py);
+    }
+    QCOMPARE(differing, 0);
+
+    // The left wall and the floor keep their colours wherever no bar that
+    // is inside the box stands in front of them.
+    const QImage empty = [&] {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        ChartGeometry bare = g;
+        bare.bars.clear();
+        bare.marks.clear();
+        drawChart(painter, QRect(QPoint(), size), bare);
+        return image;
+    }();
+    QRegion inFront;
+    for (const ChartGeometry::Bar &bar : g.bars) {
+        if (bar.visible)
+            inFront
+                += QRegion(bar.front.adjusted(0, 0, 1, 1)) + QRegion(bar.side) + QRegion(bar.top);
+    }
+    int overWalls = 0;
+    for (const QRegion &wall : {QRegion(g.box.leftWall), QRegion(g.box.floor)}) {
+        for (const QRect &part : wall - inFront) {
+            for (int py = part.top(); py <= part.bottom(); ++py)
+                for (int px = part.left(); px <= part.right(); ++px)
+                    overWalls += zoomed.pixel(px, py) != empty.pixel(px, py);
+        }
+    }
+    QCOMPARE(overWalls, 0);
 }
 
 QTEST_MAIN(TestBarChart)

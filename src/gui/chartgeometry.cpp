@@ -369,6 +369,26 @@ ChartGeometry::Mark layoutMark(const BarPoint &p, const QRect &front, int depth)
     return mark;
 }
 
+// The part of a bar's front that lies in the box's front face, or nothing:
+// zoomed in, a bar is cut where it leaves the box, so that neither it nor its
+// sides and top stand in front of the walls, below the floor or outside.
+std::optional<QRect> cutToFace(const QRect &front, const QRect &face)
+{
+    const int left = std::max(front.left(), face.left());
+    const int right = std::min(rightOf(front), rightOf(face));
+    const int top = std::max(front.top(), face.top());
+    const int bottom = std::min(bottomOf(front), bottomOf(face));
+    if (right <= left || bottom < top)
+        return std::nullopt;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// The pixels that a rectangle's outline and filling cover.
+QRect covered(const QRect &r)
+{
+    return r.adjusted(0, 0, 1, 1);
+}
+
 BarsAndMarks layoutBars(const BoxLayout &b, const Ranges &r, const ValueMapping &mapping,
                         const QList<BarPoint> &points, bool clipped)
 {
@@ -378,26 +398,36 @@ BarsAndMarks layoutBars(const BoxLayout &b, const Ranges &r, const ValueMapping 
     const int width = drawnBarWidth(b, r, points.size());
     const int d = b.drawnDepth;
     const int zeroRow = toPixel(mapping.yToPixel(0));
+    const QRect &face = b.drawn.face;
+    // Inside the box, clear of the walls and the floor: where a mark may
+    // stand once the zoom cuts bars.
+    const QRect interior = covered(face.translated(d, -d));
     for (const BarPoint &p : points) {
-        const int left = toPixel(mapping.xToPixel(p.x) - width / 2.0);
-        const int right = left + width;
         const int valueRow = toPixel(mapping.yToPixel(p.y));
         const int top = std::min(valueRow, zeroRow);
-        const int bottom = std::max(valueRow, zeroRow);
+        const QRect whole(toPixel(mapping.xToPixel(p.x) - width / 2.0), top, width,
+                          std::max(valueRow, zeroRow) - top);
 
         ChartGeometry::Bar bar;
-        bar.front = QRect(left, top, width, bottom - top);
-        bar.side = QPolygon({QPoint(right, top), QPoint(right + d, top - d),
+        const std::optional<QRect> shown = clipped ? cutToFace(whole, face) : whole;
+        bar.visible = shown.has_value();
+        bar.front = shown.value_or(QRect());
+        const int left = bar.front.left();
+        const int right = rightOf(bar.front);
+        const int barTop = bar.front.top();
+        const int bottom = bottomOf(bar.front);
+        bar.side = QPolygon({QPoint(right, barTop), QPoint(right + d, barTop - d),
                              QPoint(right + d, bottom - d), QPoint(right, bottom)});
-        bar.top = QPolygon({QPoint(left, top), QPoint(left + d, top - d),
-                            QPoint(right + d, top - d), QPoint(right, top)});
+        bar.top = QPolygon({QPoint(left, barTop), QPoint(left + d, barTop - d),
+                            QPoint(right + d, barTop - d), QPoint(right, barTop)});
         bar.frontColour = p.colour;
         bar.sideColour = darker(p.colour, SideDarkening);
         bar.topColour = darker(p.colour, TopDarkening);
         result.bars << bar;
 
-        ChartGeometry::Mark mark = layoutMark(p, bar.front, d);
-        mark.visible = !clipped || b.drawn.outline.containsPoint(mark.anchor, Qt::OddEvenFill);
+        ChartGeometry::Mark mark = layoutMark(p, whole, d);
+        mark.visible
+            = !clipped || (interior.contains(mark.anchor) && interior.contains(covered(mark.box)));
         result.marks << mark;
     }
     return result;

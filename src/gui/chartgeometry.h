@@ -139,6 +139,7 @@ struct ChartGeometry
         QColor frontColour;
         QColor sideColour;
         QColor topColour;
+        bool visible = true; // zoomed in, a bar may lie outside the box
     };
 
     struct Mark

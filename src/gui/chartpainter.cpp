@@ -66,6 +66,8 @@ void drawBars(QPainter &painter, const ChartGeometry &g)
     painter.setPen(outlinePen());
     // Left to right: each bar's front hides the side of the one before.
     for (const ChartGeometry::Bar &bar : g.bars) {
+        if (!bar.visible)
+            continue;
         painter.setBrush(bar.frontColour);
         painter.drawRect(bar.front);
         painter.setBrush(bar.sideColour);
