@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build needs (only what is missing), configures and builds.
-# Usage: scripts/setup.sh [--tests]
-#   --tests adds what the test suite needs: a private print server with a PDF
-#   queue, the desktop-file validators, memcheck, and Qt Charts for the
+# Usage: scripts/setup.sh [--tests] [--list-packages]
+#   --tests adds what the test suite needs: CUPS for a private print server
+#   (its queues write into the test's folder through the tests' own backend,
+#   so no printer driver is installed and the machine's print system gains no
+#   queue), the desktop-file validators, memcheck, and Qt Charts for the
 #   benchmarks, which the suite builds and smoke-runs.
+#   --list-packages prints the Debian packages it would install, one a line,
+#   and does nothing else.
 # There is one build folder, build/, and what --tests adds to it stays: a
 # later run without it keeps the benchmarks and their tests.
 set -euo pipefail
@@ -14,12 +18,24 @@ source scripts/ensure-packages.sh
 packages=(cmake g++ ninja-build qt6-base-dev libcups2-dev fonts-liberation fonts-urw-base35
           qt6-translations-l10n)
 options=()
-if [[ "${1:-}" == "--tests" ]]; then
+tests=false list=false
+for argument in "$@"; do
+    case $argument in
+    --tests) tests=true ;;
+    --list-packages) list=true ;;
+    *) echo "Usage: $0 [--tests] [--list-packages]" >&2; exit 2 ;;
+    esac
+done
+if $tests; then
     # Debian's qt6-charts-dev lacks its dependency on the Qt OpenGL files
     # that its CMake package needs.
-    packages+=(cups printer-driver-cups-pdf poppler-utils desktop-file-utils appstream valgrind
+    packages+=(cups poppler-utils desktop-file-utils appstream valgrind
                qt6-charts-dev libqt6opengl6-dev)
     options+=(-DPROFTEST_BUILD_BENCHMARKS=ON)
+fi
+if $list; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
 fi
 ensure_packages "${packages[@]}"
 

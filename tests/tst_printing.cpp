@@ -1,5 +1,5 @@
-// Printing against a real print server: a private CUPS scheduler with
-// cups-pdf queues, whose PDF output is rasterised and checked by pixels, and
+// Printing against a real print server: a private CUPS scheduler whose queues
+// keep the documents they are sent, rasterised here and checked by pixels, and
 // a gate in front of it that makes it slow or silent.
 
 #include "categories.h"
@@ -49,7 +49,7 @@ constexpr int RasteriseTimeoutMs = 20000;
 constexpr int RasterDpi = 50;
 constexpr double UnitsPerInch = 96;
 constexpr double PointsPerInch = 72;
-// Colours survive PDF to PostScript to PDF to PNG only nearly exactly.
+// Colours survive PDF to PNG only nearly exactly.
 constexpr int ColourTolerance = 40;
 constexpr int PaperLevel = 230; // lighter than this on every channel is paper
 // Rasterising blurs an edge by about a pixel.
@@ -403,7 +403,7 @@ void TstPrinting::printoutPrintsTheResults()
         return;
     checkNothingQueued(OtherQueue);
 
-    // The queue's paper is A4, the stock default of the cups-pdf PPD.
+    // The queue's paper is A4, the default of the tests' PPD.
     const QRectF sheet = sheetInUnits(QPageSize::A4);
     QVERIFY(qAbs(image.width() - toPixels(sheet).width()) <= EdgeSlack);
     QVERIFY(qAbs(image.height() - toPixels(sheet).height()) <= EdgeSlack);

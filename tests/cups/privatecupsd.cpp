@@ -29,19 +29,17 @@ constexpr qsizetype MaxSocketPath = 100;
 
 const QStringList SbinFolders{u"/usr/sbin"_s, u"/sbin"_s, u"/usr/local/sbin"_s, u"/usr/bin"_s,
                               u"/usr/local/bin"_s};
-const QStringList BackendFolders{u"/usr/lib/cups/backend"_s, u"/usr/libexec/cups/backend"_s};
-// Where printer-driver-cups-pdf installs the PPD that lpadmin knows as
-// lsb/usr/cups-pdf/CUPS-PDF_opt.ppd.
-const QStringList PpdFiles{u"/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"_s,
-                           u"/usr/share/cups/model/CUPS-PDF_opt.ppd"_s};
+// The system's filters and helpers, which the scheduler's own ServerBin
+// links to; its backends stay out, and only the tests' own is in.
+const QStringList ServerBinFolders{u"/usr/lib/cups"_s, u"/usr/libexec/cups"_s};
+const QString BackendScheme = u"pagefile"_s;
 
-// Folders of cups-pdf, relative to the scheduler's working directory.
-const QString PdfSpoolFolder = u"pdf-spool"_s;
-const QString PdfTempFolder = u"pdf-tmp"_s;
+const QString ServerBinFolder = u"serverbin"_s;
 const QString LogFolder = u"log"_s;
 
-const QStringList Folders{u"etc"_s,   u"etc/ppd"_s, u"etc/ssl"_s, u"spool"_s,     u"spool/tmp"_s,
-                          u"cache"_s, u"state"_s,   LogFolder,    PdfSpoolFolder, PdfTempFolder};
+const QStringList Folders{u"etc"_s,   u"etc/ppd"_s,   u"etc/ssl"_s,
+                          u"spool"_s, u"spool/tmp"_s, u"cache"_s,
+                          u"state"_s, LogFolder,      ServerBinFolder + u"/backend"_s};
 
 QString tool(const QString &name)
 {
@@ -57,12 +55,18 @@ QString firstExisting(const QStringList &paths)
     return {};
 }
 
-QString backend()
+QString systemServerBin()
 {
     QStringList paths;
-    for (const QString &folder : BackendFolders)
-        paths.append(folder + u"/cups-pdf"_s);
-    return firstExisting(paths);
+    for (const QString &folder : ServerBinFolders)
+        paths.append(folder + u"/filter"_s);
+    const QString filters = firstExisting(paths);
+    return filters.isEmpty() ? QString() : QFileInfo(filters).path();
+}
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(PROFTEST_CUPS_FIXTURES) + u'/' + name;
 }
 
 QString readAll(const QString &path)
@@ -107,8 +111,8 @@ PrivateCupsd::~PrivateCupsd()
 
 QString PrivateCupsd::missingRequirement()
 {
-    // cups-pdf's backend is root's alone (mode 0700), and so is a scheduler
-    // that runs it.
+    // The scheduler starts as root, and the tests' backend runs as root
+    // (mode 0700) to write into the test's folder.
     if (geteuid() != 0)
         return u"the test is not running as root"_s;
     for (const QString &name : {u"cupsd"_s, u"lpadmin"_s, u"cupsreject"_s, u"cupsaccept"_s,
@@ -116,8 +120,8 @@ QString PrivateCupsd::missingRequirement()
         if (tool(name).isEmpty())
             return name + u" is not installed"_s;
     }
-    if (backend().isEmpty() || firstExisting(PpdFiles).isEmpty())
-        return u"cups-pdf (printer-driver-cups-pdf) is not installed"_s;
+    if (systemServerBin().isEmpty())
+        return u"the CUPS scheduler's filters (cups-daemon) are not installed"_s;
     return {};
 }
 
@@ -136,17 +140,29 @@ QString PrivateCupsd::outputFolder(const QString &name) const
     return m_dir.filePath(u"pdf-"_s + name);
 }
 
-QString PrivateCupsd::filled(const QString &templateName, const QString &name) const
+QString PrivateCupsd::filled(const QString &templateName) const
 {
-    QString text = readAll(QStringLiteral(PROFTEST_CUPS_FIXTURES) + u'/' + templateName);
+    QString text = readAll(fixture(templateName));
     text.replace(u"@ROOT@"_s, m_dir.path());
-    text.replace(u"@OUT@"_s, QFileInfo(outputFolder(name)).fileName());
-    text.replace(u"@SPOOL@"_s, PdfSpoolFolder);
-    text.replace(u"@TMP@"_s, PdfTempFolder);
-    text.replace(u"@LOG@"_s, LogFolder);
     return text;
 }
 
+QString PrivateCupsd::makeServerBin() const
+{
+    // Every file the scheduler runs must be root's and not writable by
+    // others, and so must its folders.
+    const QDir system(systemServerBin());
+    const QDir own(m_dir.filePath(ServerBinFolder));
+    for (const QString &entry : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry != u"backend"_s && !QFile::link(system.filePath(entry), own.filePath(entry)))
+            return u"cannot link "_s + own.filePath(entry);
+    }
+    const QString backend = own.filePath(u"backend/"_s + BackendScheme);
+    if (!QFile::copy(fixture(u"pagefile-backend.sh"_s), backend)
+        || !QFile::setPermissions(backend, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return u"cannot install the backend as "_s + backend;
+    return {};
+}
 QString PrivateCupsd::start()
 {
     if (!m_dir.isValid())
@@ -164,13 +180,18 @@ QString PrivateCupsd::start()
     }
     const QString cupsdConf = root.filePath(u"etc/cupsd.conf"_s);
     const QString filesConf = root.filePath(u"etc/cups-files.conf"_s);
-    if (!writeAll(cupsdConf, filled(u"cupsd.conf.in"_s))
-        || !writeAll(filesConf, filled(u"cups-files.conf.in"_s)))
+    QString cupsdText = filled(u"cupsd.conf.in"_s);
+    if (m_tcpPort > 0)
+        cupsdText += u"Listen 127.0.0.1:%1\n"_s.arg(m_tcpPort);
+    const QString filesText = filled(u"cups-files.conf.in"_s) + u"ServerBin "_s
+        + root.filePath(ServerBinFolder) + u'\n';
+    if (!writeAll(cupsdConf, cupsdText) || !writeAll(filesConf, filesText))
         return u"cannot write the scheduler's configuration"_s;
+    if (const QString error = makeServerBin(); !error.isEmpty())
+        return error;
 
     m_cupsd.setProgram(tool(u"cupsd"_s));
     m_cupsd.setArguments({u"-f"_s, u"-c"_s, cupsdConf, u"-s"_s, filesConf});
-    // cups-pdf's folders are relative to this.
     m_cupsd.setWorkingDirectory(m_dir.path());
     m_cupsd.setStandardOutputFile(root.filePath(u"log/cupsd.out"_s));
     m_cupsd.setStandardErrorFile(root.filePath(u"log/cupsd.out"_s), QIODevice::Append);
@@ -214,13 +235,34 @@ QString PrivateCupsd::addPdfQueue(const QString &name, const QStringList &lpadmi
 {
     if (!QDir().mkpath(outputFolder(name)))
         return u"cannot make "_s + outputFolder(name);
-    const QString ppd = m_dir.filePath(name + u".ppd"_s);
-    if (!writeAll(ppd,
-                  readAll(firstExisting(PpdFiles)) + filled(u"cups-pdf-options.ppd.in"_s, name)))
-        return u"cannot write "_s + ppd;
     return runTool(u"lpadmin"_s,
-                   QStringList{u"-p"_s, name, u"-E"_s, u"-v"_s, u"cups-pdf:/"_s, u"-P"_s, ppd}
+                   QStringList{u"-p"_s, name, u"-E"_s, u"-v"_s,
+                               BackendScheme + u':' + outputFolder(name), u"-P"_s,
+                               fixture(u"pagefile.ppd"_s)}
                        + lpadminOptions);
+}
+
+QString PrivateCupsd::setBackendMode(const QString &name, const QStringList &lines)
+{
+    const QString path = QDir(outputFolder(name)).filePath(u"mode"_s);
+    if (lines.isEmpty())
+        return QFile::exists(path) && !QFile::remove(path) ? u"cannot remove "_s + path : QString();
+    return writeAll(path, lines.join(u'\n') + u'\n') ? QString() : u"cannot write "_s + path;
+}
+
+QString PrivateCupsd::addClass(const QString &name, const QStringList &members)
+{
+    for (const QString &member : members) {
+        if (QString error = runTool(u"lpadmin"_s, {u"-p"_s, member, u"-c"_s, name});
+            !error.isEmpty())
+            return error;
+    }
+    return runTool(u"cupsenable"_s, {name}) + runTool(u"cupsaccept"_s, {name});
+}
+
+QString PrivateCupsd::setQueueOptions(const QString &name, const QStringList &lpadminOptions)
+{
+    return runTool(u"lpadmin"_s, QStringList{u"-p"_s, name} + lpadminOptions);
 }
 
 QString PrivateCupsd::removeQueue(const QString &name)
@@ -315,8 +357,5 @@ int PrivateCupsd::requestsAnsweredWhenSettled() const
 QString PrivateCupsd::logTail() const
 {
     QString tail = u"--- scheduler log:\n"_s + lastLines(m_dir.filePath(u"log/error_log"_s));
-    const QDir logs(m_dir.filePath(LogFolder));
-    for (const QString &file : logs.entryList({u"cups-pdf-*"_s}, QDir::Files))
-        tail += u"\n--- "_s + file + u":\n"_s + lastLines(logs.filePath(file));
     return tail;
 }

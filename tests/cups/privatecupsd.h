@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A CUPS scheduler of the test's own, with cups-pdf queues, all inside one
-// temporary folder: its configuration, socket, spool, logs and the queues'
-// PDF output. The machine's own scheduler, queues and /etc/cups stay untouched.
+// A CUPS scheduler of the test's own, all inside one temporary folder: its
+// configuration, socket, spool, logs, its ServerBin with the tests' own
+// backend (pagefile-backend.sh) and the queues' output. The machine's own
+// scheduler, queues and /etc/cups stay untouched, and no printer driver is
+// needed: each queue keeps the documents it is sent as they are.
 class PrivateCupsd
 {
 public:
@@ -21,15 +23,26 @@ public:
     // Writes the configuration and starts cupsd; returns an error text, or an
     // empty string once the scheduler answers on its socket.
     QString start();
+    // Before start(): the scheduler listens on 127.0.0.1:port too, where a
+    // client has no peer credentials and a login is asked for by password.
+    void setTcpPort(int port) { m_tcpPort = port; }
     void stop();
 
     QString socketPath() const;
     QString serverRoot() const;
     QString folder() const { return m_dir.path(); }
 
-    // A cups-pdf queue accepting jobs, writing its pages to outputFolder(name).
-    // Returns an error text, or an empty string.
+    // A queue accepting jobs, writing each job's PDF to outputFolder(name).
+    // Its paper is A4, or what "-o PageSize=..." among lpadminOptions says
+    // (A4, Letter, A5). Returns an error text, or an empty string.
     QString addPdfQueue(const QString &name, const QStringList &lpadminOptions = {});
+    // How the queue's backend fails after taking a job: the key=value lines
+    // of pagefile-backend.sh's mode file; none for printing as usual.
+    QString setBackendMode(const QString &name, const QStringList &lines);
+    // A class of the given queues, in that order, accepting jobs.
+    QString addClass(const QString &name, const QStringList &members);
+    QString setQueueOptions(const QString &name, const QStringList &lpadminOptions);
+    // A queue or a class.
     QString removeQueue(const QString &name);
     QString setServerDefault(const QString &name);
     QString reject(const QString &name, const QString &reason);
@@ -57,8 +70,10 @@ public:
 
 private:
     QString runTool(const QString &tool, const QStringList &arguments) const;
-    QString filled(const QString &templateName, const QString &name = {}) const;
+    QString filled(const QString &templateName) const;
+    QString makeServerBin() const;
 
     QTemporaryDir m_dir;
     QProcess m_cupsd;
+    int m_tcpPort = 0;
 };
