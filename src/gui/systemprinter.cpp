@@ -2,6 +2,7 @@
 
 #include "printmessages.h"
 
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -35,7 +36,11 @@ PrintOutcome SystemPrinter::printNow(const QString &title, const PageDrawer &dra
         return PrintOutcome::failed(QString::fromUtf8(PrinterNotValid));
     printer.setDocName(title);
     printer.setFullPage(true);
-    printer.setPageLayout(fullSheetLayout(printer.pageLayout().pageSize()));
+    // Qt starts from the locale's paper and keeps it wherever the printer takes
+    // it too, A4 on a Letter printer: the page is for the printer's own paper.
+    const QPageSize paper = info.defaultPageSize().isValid() ? info.defaultPageSize()
+                                                             : printer.pageLayout().pageSize();
+    printer.setPageLayout(fullSheetLayout(paper));
 
     QPainter painter;
     if (!painter.begin(&printer))
