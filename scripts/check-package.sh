@@ -14,7 +14,7 @@ build=${1:-$root/build}
 build=$(cd "$build" && pwd)
 
 app_id=ru.solmarta.proftest
-icon_sizes=(32 48 64 128 256)
+icon_sizes=(16 32 48 64 128 256)
 # The packages Depends must name: the fonts the layouts are measured in, Qt's
 # Russian translation (loaded at start-up), the C and C++ run-time libraries,
 # and (found below) the packages that hold each library the packaged program

@@ -2,6 +2,8 @@
 #include "testmain.h"
 
 #include <QAbstractButton>
+#include <QIcon>
+#include <QImageReader>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -36,6 +38,37 @@ private:
     const char *m_message;
 };
 
+// The picture of the given size in the Windows icon file, which holds the
+// hand-drawn small ones; null if it has none of that size.
+QImage icoPicture(int size)
+{
+    QImageReader reader(u":/proftest.ico"_s);
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        reader.jumpToImage(i);
+        if (reader.size() == QSize(size, size))
+            return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return {};
+}
+
+// The pixels of two pictures of one size that differ clearly in colour or
+// in how opaque they are.
+int clearlyDifferentPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int difference
+                = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                            std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            count += difference > 64;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 class TestApplication : public QObject
@@ -45,6 +78,8 @@ class TestApplication : public QObject
 private slots:
     void title();
     void qtTextsAreRussian();
+    void iconAtEverySize_data();
+    void iconAtEverySize();
     void errorsAreShownAndTheProgramGoesOn_data();
     void errorsAreShownAndTheProgramGoesOn();
 };
@@ -77,6 +112,45 @@ void TestApplication::qtTextsAreRussian()
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     for (QAbstractButton *button : box.buttons())
         QVERIFY2(button->text().contains(cyrillic), qPrintable(button->text()));
+}
+
+void TestApplication::iconAtEverySize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("drawnForItsSize");
+
+    QTest::newRow("16 px, the title bar's") << 16 << true;
+    QTest::newRow("32 px, the task bar's") << 32 << true;
+    QTest::newRow("48 px") << 48 << false;
+    QTest::newRow("64 px") << 64 << false;
+    QTest::newRow("128 px") << 128 << false;
+    QTest::newRow("256 px") << 256 << false;
+}
+
+void TestApplication::iconAtEverySize()
+{
+    QFETCH(int, size);
+    QFETCH(bool, drawnForItsSize);
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    const QImage shown = icon.pixmap(QSize(size, size), 1)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown.size(), QSize(size, size));
+
+    // The picture of that size that Windows shows for the program's file.
+    const QImage ico = icoPicture(size);
+    if (!ico.isNull())
+        QCOMPARE(shown, ico);
+
+    // The small ones are not the large picture shrunk.
+    const QImage shrunk = icon.pixmap(QSize(256, 256), 1)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                              .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int different = clearlyDifferentPixels(shown, shrunk);
+    if (drawnForItsSize)
+        QVERIFY2(different >= size * size / 4, qPrintable(QString::number(different)));
 }
 
 void TestApplication::errorsAreShownAndTheProgramGoesOn_data()

@@ -35,10 +35,11 @@ mkdir -p "$RES/icons/32x32"
 rsvg-convert -w 32 -h 32 "$ART/icon-32.svg" -o "$TMP/icon-32.png"
 pngquant --nofs --strip --force --output "$RES/icons/32x32/proftest.png" 16 "$TMP/icon-32.png"
 rsvg-convert -w 16 -h 16 "$ART/icon-16.svg" -o "$TMP/icon-16.png"
-pngquant --nofs --strip --force --output "$TMP/icon-16q.png" 16 "$TMP/icon-16.png"
+mkdir -p "$RES/icons/16x16"
+pngquant --nofs --strip --force --output "$RES/icons/16x16/proftest.png" 16 "$TMP/icon-16.png"
 
 # Windows icon: 16 and 32 (16 colours), 48 and 64 (32-bit), 256 (PNG).
 icotool -c -o "$RES/proftest.ico" \
-    "$TMP/icon-16q.png" "$RES/icons/32x32/proftest.png" \
+    "$RES/icons/16x16/proftest.png" "$RES/icons/32x32/proftest.png" \
     "$RES/icons/48x48/proftest.png" "$RES/icons/64x64/proftest.png" \
     --raw="$RES/icons/256x256/proftest.png"

@@ -3,9 +3,9 @@
 #include "applicationtitle.h"
 #include "bundledfont.h"
 #include "errormessage.h"
+#include "programicon.h"
 #include "windowstyle.h"
 
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -27,7 +27,7 @@ ProftestApplication::ProftestApplication(int &argc, char **argv)
     initResources();
     // The display name stays unset: Qt would append it to every window title.
     setApplicationName(applicationTitle(applicationFilePath()));
-    setWindowIcon(QIcon(u":/proftest.png"_s));
+    setWindowIcon(programIcon());
     setDesktopFileName(u"ru.solmarta.proftest"_s);
 
     // Qt's own texts (the memo's context menu, the standard buttons of its
