@@ -8,6 +8,7 @@
 #include "cupsprinter.h"
 #include "errorboxes.h"
 #include "pixels.h"
+#include "printedpage.h"
 #include "privatecupsd.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
@@ -23,10 +24,8 @@
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,19 +40,12 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace PrintedPage;
 
 namespace {
 
 constexpr int JobTimeoutMs = 20000;
-constexpr int RasteriseTimeoutMs = 20000;
-constexpr int RasterDpi = 50;
 constexpr double UnitsPerInch = 96;
-constexpr double PointsPerInch = 72;
-// Colours survive PDF to PNG only nearly exactly.
-constexpr int ColourTolerance = 40;
-constexpr int PaperLevel = 230; // lighter than this on every channel is paper
-// Rasterising blurs an edge by about a pixel.
-constexpr int EdgeSlack = 2;
 
 const QString Queue = u"Results"_s;
 const QString OtherQueue = u"Other"_s;
@@ -64,44 +56,6 @@ CategoryScores risingScores()
 {
     return CategoryScores(
         {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
-}
-
-QRectF sheetInUnits(QPageSize::PageSizeId id)
-{
-    return QRectF(QPointF(0, 0),
-                  QPageSize(id).sizePoints().toSizeF() * (UnitsPerInch / PointsPerInch));
-}
-
-QRect toPixels(const QRectF &units)
-{
-    constexpr double scale = RasterDpi / UnitsPerInch;
-    return QRectF(units.topLeft() * scale, units.size() * scale).toAlignedRect();
-}
-
-QPoint toPixel(const QPointF &units)
-{
-    return (units * (RasterDpi / UnitsPerInch)).toPoint();
-}
-
-bool isPaper(QRgb pixel)
-{
-    return qRed(pixel) > PaperLevel && qGreen(pixel) > PaperLevel && qBlue(pixel) > PaperLevel;
-}
-
-bool near(QRgb pixel, QRgb colour)
-{
-    return qAbs(qRed(pixel) - qRed(colour)) <= ColourTolerance
-        && qAbs(qGreen(pixel) - qGreen(colour)) <= ColourTolerance
-        && qAbs(qBlue(pixel) - qBlue(colour)) <= ColourTolerance;
-}
-
-// Pixels that are not paper outside area.
-int markedOutside(const QImage &image, const QRect &area)
-{
-    const auto marked = [](QRgb pixel) {
-        return !isPaper(pixel);
-    };
-    return countPixels(image, image.rect(), marked) - countPixels(image, area, marked);
 }
 
 QString colourName(QRgb pixel)
@@ -257,7 +211,6 @@ private:
     QTemporaryDir m_home;
     QByteArray m_realHome;
     QStringList m_queues;
-    int m_rasterised = 0;
 };
 
 void TstPrinting::initTestCase()
@@ -330,44 +283,11 @@ QString TstPrinting::addQueue(const QString &name, const QStringList &options)
 
 QImage TstPrinting::waitForPage(const QString &queue, int expectedJobs)
 {
-    // The PDF exists before it is complete; the finished job says it is.
-    const bool done = QTest::qWaitFor([&] { return m_cupsd.activeJobs(queue) == 0; }, JobTimeoutMs);
-    if (!done) {
-        QTest::qFail(qPrintable(u"the job did not finish:\n"_s + m_cupsd.logTail()), __FILE__,
-                     __LINE__);
-        return {};
-    }
-    if (m_cupsd.completedJobs(queue) != expectedJobs) {
-        QTest::qFail(qPrintable(u"the job did not complete:\n"_s + m_cupsd.logTail()), __FILE__,
-                     __LINE__);
-        return {};
-    }
-    const QStringList pdfs = m_cupsd.pdfFiles(queue);
-    if (pdfs.size() != expectedJobs) {
-        QTest::qFail(
-            qPrintable(u"expected %1 PDF, found: %2\n"_s.arg(expectedJobs).arg(pdfs.join(u", "_s))
-                       + m_cupsd.logTail()),
-            __FILE__, __LINE__);
-        return {};
-    }
-
-    const QString prefix = m_cupsd.folder() + u"/page%1"_s.arg(++m_rasterised);
-    QProcess pdftoppm;
-    pdftoppm.start(QStandardPaths::findExecutable(u"pdftoppm"_s),
-                   {u"-q"_s, u"-r"_s, QString::number(RasterDpi), u"-png"_s, pdfs.last(), prefix});
-    if (!pdftoppm.waitForFinished(RasteriseTimeoutMs) || pdftoppm.exitCode() != 0) {
-        QTest::qFail("pdftoppm failed", __FILE__, __LINE__);
-        return {};
-    }
-    const QDir folder(m_cupsd.folder());
-    const QStringList pages
-        = folder.entryList({QFileInfo(prefix).fileName() + u"-*.png"_s}, QDir::Files);
-    if (pages.size() != 1) {
-        QTest::qFail(qPrintable(u"expected one page, got %1"_s.arg(pages.size())), __FILE__,
-                     __LINE__);
-        return {};
-    }
-    return QImage(folder.filePath(pages.first())).convertToFormat(QImage::Format_RGB32);
+    QString error;
+    const QImage page = PrintedPage::waitForPage(m_cupsd, queue, expectedJobs, &error);
+    if (page.isNull())
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    return page;
 }
 
 void TstPrinting::checkNothingQueued(const QString &queue)
@@ -422,7 +342,7 @@ void TstPrinting::printoutPrintsTheResults()
     for (int k = 1; k <= CategoryCount; ++k) {
         const QPointF centre = QRectF(geometry.bars[k - 1].front).center();
         const QRgb pixel = image.pixel(toPixel(layout.onPage(QRectF(centre, QSizeF())).topLeft()));
-        QVERIFY2(near(pixel, CategoryByNumber(k).colour),
+        QVERIFY2(isNear(pixel, CategoryByNumber(k).colour),
                  qPrintable(u"bar %1 is %2"_s.arg(k).arg(colourName(pixel))));
     }
     QVERIFY(inkPixels(image, toPixels(chart)) > 0);

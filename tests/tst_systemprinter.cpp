@@ -45,15 +45,6 @@ PrintOutcome printResults(SystemPrinter &printer)
     return outcome.result();
 }
 
-// The pixels that are not paper outside area.
-int markedOutside(const QImage &image, const QRect &area)
-{
-    const auto marked = [](QRgb pixel) {
-        return !isPaper(pixel);
-    };
-    return countPixels(image, image.rect(), marked) - countPixels(image, area, marked);
-}
-
 } // namespace
 
 #define REQUIRE_OK(expression)                                                                     \

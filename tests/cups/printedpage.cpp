@@ -1,5 +1,6 @@
 #include "printedpage.h"
 
+#include "pixels.h"
 #include "privatecupsd.h"
 
 #include <QDir>
@@ -87,6 +88,14 @@ bool isNear(QRgb pixel, QRgb colour)
     return qAbs(qRed(pixel) - qRed(colour)) <= ColourTolerance
         && qAbs(qGreen(pixel) - qGreen(colour)) <= ColourTolerance
         && qAbs(qBlue(pixel) - qBlue(colour)) <= ColourTolerance;
+}
+
+int markedOutside(const QImage &image, const QRect &area)
+{
+    const auto marked = [](QRgb pixel) {
+        return !isPaper(pixel);
+    };
+    return countPixels(image, image.rect(), marked) - countPixels(image, area, marked);
 }
 
 } // namespace PrintedPage

@@ -35,5 +35,7 @@ QImage waitForPage(const PrivateCupsd &cupsd, const QString &queue, int expected
 bool isPaper(QRgb pixel);
 // Colours survive the way through the print system only nearly exactly.
 bool isNear(QRgb pixel, QRgb colour);
+// The pixels that are not paper outside area.
+int markedOutside(const QImage &image, const QRect &area);
 
 } // namespace PrintedPage
