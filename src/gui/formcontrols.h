@@ -21,12 +21,13 @@ template<typename Widget> Widget *place(Widget *widget, const char *name, const 
     return widget;
 }
 
-// A push button at its place, its focus clearly drawn; Enter presses it when
-// it has the focus, as Space does.
+// A push button at its place, its caption in the design's colour, its focus
+// clearly drawn; Enter presses it when it has the focus, as Space does.
 inline QPushButton *button(QWidget *parent, const char *name, const QRect &rect,
-                           const QString &text)
+                           const QString &text, QRgb captionColour)
 {
     auto *result = place(new PushButton(text, parent), name, rect);
+    result->setCaptionColour(captionColour);
     result->setAutoDefault(true);
     result->setStyle(FocusFrameStyle::instance());
     return result;

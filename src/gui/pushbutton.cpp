@@ -1,5 +1,8 @@
 #include "pushbutton.h"
 
+#include "windowstyle.h"
+
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -131,4 +134,40 @@ void PushButton::mouseReleaseEvent(QMouseEvent *event)
         m_clickPressTime = m_pressTime;
         m_hasClicked = true;
     }
+}
+
+void PushButton::setCaptionColour(QRgb colour)
+{
+    m_captionColour = colour;
+    chooseFace();
+}
+
+void PushButton::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    // The desktop's palette may change while the program runs (a switch to
+    // a dark theme), and the caption's size decides the contrast it needs.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange
+        || type == QEvent::FontChange)
+        chooseFace();
+}
+
+void PushButton::chooseFace()
+{
+    if (!m_captionColour || m_choosingFace)
+        return;
+    m_choosingFace = true;
+    const QRgb desktopFace
+        = QApplication::palette(this).color(QPalette::Active, QPalette::Button).rgba();
+    const QColor face
+        = QColor::fromRgba(readableFace(*m_captionColour, desktopFace, requiredContrast(font())));
+    QPalette palette = this->palette();
+    setDesignColour(palette, QPalette::ButtonText, *m_captionColour);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Button, face);
+    // A disabled button looks as the desktop's disabled buttons do.
+    if (palette != this->palette())
+        setPalette(palette);
+    m_choosingFace = false;
 }

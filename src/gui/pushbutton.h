@@ -4,10 +4,14 @@
 
 #include <QBasicTimer>
 #include <QPushButton>
+#include <QRgb>
+
+#include <optional>
 
 // A push button that acts once per press: a held Enter or Space does not
 // press it again and again with the key's auto-repeat, and a double or triple
-// click is one click.
+// click is one click. Its caption keeps the colour the design gives it on a
+// face that keeps it readable, on a dark desktop too.
 //
 // It adds no signals or properties, so it has no meta-object of its own: to
 // the style, to screen readers and to lookups by class it is a QPushButton.
@@ -16,7 +20,11 @@ class PushButton : public QPushButton
 public:
     using QPushButton::QPushButton;
 
+    // The caption's colour in the design.
+    void setCaptionColour(QRgb colour);
+
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -28,6 +36,7 @@ protected:
 private:
     bool continuesLastClick(const QMouseEvent *event) const;
     void finishSpaceRelease();
+    void chooseFace();
 
     KeyRepeat m_keyRepeat;
     // When the press of the last click was, and of the press under way.
@@ -38,4 +47,6 @@ private:
     bool m_ignoringClick = false;
     // A release of Space waits this long for the press of a repeat.
     QBasicTimer m_spaceRelease;
+    std::optional<QRgb> m_captionColour;
+    bool m_choosingFace = false;
 };

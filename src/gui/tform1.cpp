@@ -127,16 +127,14 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     Label1 = scaleLabel(canvas(), "Label1", Label1Rect, u"5"_s);
     Label5 = scaleLabel(canvas(), "Label5", Label5Rect, u"10"_s);
 
-    Button2 = button(canvas(), "Button2", Button2Rect, u"Далее >>>"_s);
+    Button2 = button(canvas(), "Button2", Button2Rect, u"Далее >>>"_s, clFuchsia);
     Button2->setFont(pixelFont(SansSerifFamily, BigButtonFontSize, true));
-    setColour(Button2, QPalette::ButtonText, clFuchsia);
 
-    Button3 = button(canvas(), "Button3", Button3Rect, u"Начать заново"_s);
+    Button3 = button(canvas(), "Button3", Button3Rect, u"Начать заново"_s, clMenuText);
     Button3->setEnabled(false);
 
-    Button1 = button(canvas(), "Button1", Button1Rect, u"Выход"_s);
+    Button1 = button(canvas(), "Button1", Button1Rect, u"Выход"_s, clBlue);
     Button1->setFont(pixelFont(SansSerifFamily, BigButtonFontSize));
-    setColour(Button1, QPalette::ButtonText, clBlue);
 
     Memo1->setAccessibleName(u"Текст вопроса"_s);
     Memo1->setAccessibleDescription(u"Инструкция, а затем утверждения для оценки, по одному"_s);

@@ -66,12 +66,12 @@ TForm2::TForm2(QWidget *parent)
     setPalette(palette);
 
     Chart1 = place(new BarChart(canvas()), "Chart1", Chart1Rect);
-    Button1 = button(canvas(), "Button1", Button1Rect, u"Результат"_s);
+    Button1 = button(canvas(), "Button1", Button1Rect, u"Результат"_s, clWindowText);
     Memo1 = memo(canvas(), "Memo1", Memo1Rect);
-    Button2 = button(canvas(), "Button2", Button2Rect, u"Exit"_s);
+    Button2 = button(canvas(), "Button2", Button2Rect, u"Exit"_s, clWindowText);
     Memo2 = memo(canvas(), "Memo2", Memo2Rect);
     // Made after the list, so that it stands on top of the list's corner.
-    Button3 = button(canvas(), "Button3", Button3Rect, u"Распечатка"_s);
+    Button3 = button(canvas(), "Button3", Button3Rect, u"Распечатка"_s, clWindowText);
 
     Button1->setAccessibleName(u"Результат"_s);
     Button1->setAccessibleDescription(u"Показать баллы на диаграмме"_s);

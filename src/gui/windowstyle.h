@@ -31,6 +31,20 @@ QFont pixelFont(QStringView family, int pixelSize, bool bold = false);
 // Whether the system has a face that pixelFont() can give for the family.
 bool hasFaceFor(QStringView family);
 
+// The contrast ratio of two colours as accessibility guidelines define it,
+// from 1 (the same) to 21 (black on white).
+double contrastRatio(QRgb a, QRgb b);
+
+// The contrast that text in this font needs to be read: 3:1 for large text,
+// 4.5:1 for the rest.
+double requiredContrast(const QFont &font);
+
+// A face on which a caption of the given colour reads with the given
+// contrast: the desktop's own face where it is lighter than the caption and
+// reads so (a dark desktop's does not), else the classic light face, else
+// white.
+QRgb readableFace(QRgb caption, QRgb desktopFace, double contrast);
+
 // Sets a colour of the fixed design for an enabled control, in the active
 // and inactive windows alike; a disabled control keeps the style's greyed
 // colours, so that it looks disabled.

@@ -1,0 +1,260 @@
+// The windows keep the design's look, and stay readable, whatever palette the
+// desktop gives the program: a light one, a dark one, high contrast.
+
+#include "chartfixtures.h"
+#include "controls.h"
+#include "pixels.h"
+#include "programfixture.h"
+#include "testmain.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A palette as qt6ct's colour schemes write one: the colours of the 21 roles
+// in the order of QPalette::ColorRole, the same in every group but for the
+// disabled texts.
+QPalette schemePalette(const std::array<QRgb, QPalette::NColorRoles> &colours, QRgb disabledText)
+{
+    QPalette palette;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::ColorRole(role), QColor::fromRgba(colours[role]));
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor::fromRgba(disabledText));
+    return palette;
+}
+
+// qt6ct's "darker" scheme (/usr/share/qt6ct/colors/darker.conf).
+QPalette darkerPalette()
+{
+    return schemePalette({0xffffffff, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947,
+                          0xffffffff, 0xffffffff, 0xffffffff, 0xff3d3d3d, 0xff222020, 0xffe7e4e0,
+                          0xff12608a, 0xfff9f9f9, 0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff,
+                          0xff3f3f36, 0xffffffff, 0x80ffffff},
+                         0xff808080);
+}
+
+// A high-contrast black desktop: white on black everywhere.
+QPalette highContrastPalette()
+{
+    QPalette palette(QColor(Qt::black), QColor(Qt::black));
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+        palette.setColor(role, Qt::white);
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0x1a, 0xeb, 0xff));
+    return palette;
+}
+
+// GTK's Adwaita dark, as Qt's GTK platform theme hands it on.
+QPalette adwaitaDarkPalette()
+{
+    QPalette palette(QColor(0x35, 0x35, 0x35), QColor(0x35, 0x35, 0x35));
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, QColor(0xee, 0xee, 0xec));
+    palette.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+    palette.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9e));
+    return palette;
+}
+
+// The colour of a control's face (the commonest in its middle) and of the
+// text on it (of the pixels, the one that stands out most from the face).
+struct Legibility
+{
+    QColor face;
+    QColor text;
+    double contrast = 0;
+};
+
+Legibility legibility(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    Legibility result;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            result.face = QColor(it.key());
+        }
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double contrast = contrastRatio(QColor(it.key()), result.face);
+        if (contrast > result.contrast) {
+            result.contrast = contrast;
+            result.text = QColor(it.key());
+        }
+    }
+    return result;
+}
+
+int pixelsNear(const QImage &image, const QRect &area, const QColor &colour)
+{
+    constexpr int Tolerance = 40;
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor seen = image.pixelColor(x, y);
+            count += std::abs(seen.red() - colour.red()) <= Tolerance
+                && std::abs(seen.green() - colour.green()) <= Tolerance
+                && std::abs(seen.blue() - colour.blue()) <= Tolerance;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestPalettes : public QObject, private ProgramFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void readable_data();
+    void readable();
+    void dialogsFollowTheDesktop();
+
+private:
+    void showBothWindows();
+
+    QPalette m_startPalette;
+};
+
+void TestPalettes::initTestCase()
+{
+    m_startPalette = QApplication::palette();
+}
+
+void TestPalettes::cleanup()
+{
+    endProgram();
+    QApplication::setPalette(m_startPalette);
+}
+
+void TestPalettes::showBothWindows()
+{
+    startProgram();
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1));
+    form2->Show(scoresOf(VariedScores));
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
+}
+
+enum class When { AtStart, WhileOpen };
+
+void TestPalettes::readable_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<When>("when");
+    const std::pair<const char *, QPalette> palettes[] = {
+        {"the default palette", QApplication::palette()},
+        {"qt6ct's darker", darkerPalette()},
+        {"high contrast black", highContrastPalette()},
+        {"Adwaita dark", adwaitaDarkPalette()},
+    };
+    for (const auto &[name, palette] : palettes) {
+        QTest::addRow("%s", name) << palette << When::AtStart;
+        QTest::addRow("%s, switched to while open", name) << palette << When::WhileOpen;
+    }
+}
+
+// Every caption stands out from its face by 4.5:1, or 3:1 for the large
+// captions of the questionnaire window, and keeps the design's colour; each
+// text box's text likewise; the questionnaire stays teal.
+void TestPalettes::readable()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(When, when);
+    if (when == When::AtStart)
+        QApplication::setPalette(palette);
+    showBothWindows();
+    if (when == When::WhileOpen) {
+        QApplication::setPalette(palette);
+        QCoreApplication::processEvents();
+    }
+
+    struct Caption
+    {
+        QWidget *window;
+        const char *name;
+        QColor colour; // the design's
+        double contrast;
+    };
+    const Caption captions[] = {
+        {form1, "Button2", QColor(0xFF, 0x00, 0xFF), 3.0}, // Далее >>>, 24 px bold
+        {form1, "Button1", QColor(0x00, 0x00, 0xFF), 3.0}, // Выход, 24 px
+        {form2, "Button1", QColor(Qt::black), 4.5},
+        {form2, "Button2", QColor(Qt::black), 4.5},
+        {form2, "Button3", QColor(Qt::black), 4.5},
+    };
+    // Start again is disabled in the first pass: enabled, it shows its caption.
+    QTest::mouseClick(control(*form1, "Button2"), Qt::LeftButton);
+    for (const Caption &caption : captions) {
+        const QImage image = rendered(*caption.window);
+        const QRect area = rectIn(*caption.window, *control(*caption.window, caption.name))
+                               .adjusted(4, 4, -4, -4);
+        const Legibility seen = legibility(image, area);
+        QVERIFY2(seen.contrast >= caption.contrast,
+                 qPrintable(u"%1 %2: %3 on %4, %5 : 1"_s
+                                .arg(caption.window->objectName(), QLatin1StringView(caption.name),
+                                     seen.text.name(), seen.face.name())
+                                .arg(seen.contrast, 0, 'f', 2)));
+        // In the design's colour; small antialiased text has few pixels of
+        // exactly that colour.
+        QVERIFY2(pixelsNear(image, area, caption.colour) > 10, caption.name);
+    }
+
+    for (const auto &[window, name] :
+         {std::pair<QWidget *, const char *>{form1, "Memo1"}, {form2, "Memo1"}, {form2, "Memo2"}}) {
+        const QImage image = rendered(*window);
+        const QRect area = rectIn(*window, *control(*window, name)).adjusted(3, 3, -3, -3);
+        const Legibility seen = legibility(image, area);
+        QVERIFY2(seen.contrast >= 4.5,
+                 qPrintable(u"%1 %2: %3 : 1"_s.arg(window->objectName(), QLatin1StringView(name))
+                                .arg(seen.contrast, 0, 'f', 2)));
+    }
+    const QImage questionnaire = rendered(*form1);
+    QCOMPARE(questionnaire.pixelColor(form1->width() - 2, form1->height() - 2),
+             QColor(0x00, 0x80, 0x80));
+}
+
+// The program's own boxes are the desktop's: only the windows keep the design.
+void TestPalettes::dialogsFollowTheDesktop()
+{
+    QApplication::setPalette(darkerPalette());
+    showBothWindows();
+    QPalette seen;
+    QTimer::singleShot(0, form1, [&seen] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        seen = box->palette();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QTest::mouseClick(control(*form1, "Button1"), Qt::LeftButton);
+    QCOMPARE(seen.color(QPalette::Window), darkerPalette().color(QPalette::Window));
+    QCOMPARE(seen.color(QPalette::Button), darkerPalette().color(QPalette::Button));
+}
+
+PROFTEST_TEST_MAIN(TestPalettes)
+#include "tst_palettes.moc"
