@@ -5,32 +5,14 @@
 
 #include "barchart.h"
 #include "categorypoints.h"
-#include "categoryscores.h"
 #include "chartpainter.h"
+#include "scorelists.h"
 
 #include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
-
-#include <algorithm>
-#include <array>
-
-// Scores of all kinds for the 20 categories: positive, negative, zero and
-// both extremes.
-inline const QList<int> VariedScores
-    = {12, -3, 0, 25, 7, -14, 30, 5, 18, -20, 9, 2, 15, 0, -7, 22, 11, 4, 27, 1};
-
-// Categories 1, 2, ... with these scores, and 0 for those beyond the list.
-inline CategoryScores scoresOf(const QList<int> &list)
-{
-    if (list.size() > CategoryCount)
-        qFatal("%d scores for %d categories", int(list.size()), CategoryCount);
-    std::array<int, CategoryCount> scores{};
-    std::copy(list.begin(), list.end(), scores.begin());
-    return CategoryScores(scores);
-}
 
 // The program's bars for these scores: categories 1, 2, ... in order.
 inline QList<BarPoint> pointsScoring(const QList<int> &scores)

@@ -1,7 +1,6 @@
 #include "barchart.h"
 #include "barseries.h"
 #include "categories.h"
-#include "chartfixtures.h"
 #include "chartgeometry.h"
 #include "controls.h"
 #include "errorboxes.h"
@@ -10,6 +9,7 @@
 #include "programfixture.h"
 #include "questionanswers.h"
 #include "questiontexts.h"
+#include "scorelists.h"
 #include "testmain.h"
 
 #include <QAccessible>

@@ -1,10 +1,10 @@
 // The windows keep the design's look, and stay readable, whatever palette the
 // desktop gives the program: a light one, a dark one, high contrast.
 
-#include "chartfixtures.h"
 #include "controls.h"
 #include "pixels.h"
 #include "programfixture.h"
+#include "scorelists.h"
 #include "testmain.h"
 
 #include <QApplication>
