@@ -7,6 +7,7 @@
 #include "questionanswers.h"
 #include "questiontexts.h"
 #include "testmain.h"
+#include "textfit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -47,6 +48,8 @@ private slots:
     void startAgainMidPass();
     void typingIntoTheMemoIsIgnored();
     void instructionsFitTheMemo();
+    void captionsFitTheirControls_data();
+    void captionsFitTheirControls();
     void closingEndsTheProgramWhileResultsAreOpen();
     void disabledButtonsLookDisabled_data();
     void disabledButtonsLookDisabled();
@@ -358,6 +361,24 @@ void TestTForm1::instructionsFitTheMemo()
     const qreal bottom = document->documentLayout()->blockBoundingRect(afterLast).top();
     QVERIFY2(bottom <= memo->viewport()->height(),
              qPrintable(u"%1 > %2"_s.arg(bottom).arg(memo->viewport()->height())));
+}
+
+void TestTForm1::captionsFitTheirControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("0") << u"Label4"_s;
+    QTest::newRow("5") << u"Label1"_s;
+    QTest::newRow("10") << u"Label5"_s;
+    QTest::newRow("Next") << u"Button2"_s;
+    QTest::newRow("Start again") << u"Button3"_s;
+    QTest::newRow("Exit") << u"Button1"_s;
+}
+
+void TestTForm1::captionsFitTheirControls()
+{
+    QFETCH(QString, name);
+    const QString misfit = captionMisfit(*control(*form1, name.toLatin1().constData()));
+    QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
 }
 
 void TestTForm1::closingEndsTheProgramWhileResultsAreOpen()

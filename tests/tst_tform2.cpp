@@ -9,6 +9,7 @@
 #include "questionanswers.h"
 #include "scorelists.h"
 #include "testmain.h"
+#include "textfit.h"
 #include "tform2.h"
 #include "windowtexts.h"
 
@@ -72,6 +73,8 @@ private slots:
     void controls();
     void tabOrder();
     void textsWhenShown_data();
+    void textsFitTheirControls_data();
+    void textsFitTheirControls();
     void textsWhenShown();
     void resultFillsTheChart();
     void everyCompletionStartsAfresh();
@@ -219,6 +222,31 @@ void TestTForm2::textsWhenShown()
     QCOMPARE(memo->toPlainText(), text);
     QCOMPARE(reader->text(QAccessible::Value), text);
     QVERIFY(!memo->document()->isUndoAvailable());
+}
+
+void TestTForm2::textsFitTheirControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("Result") << u"Button1"_s << 0;
+    QTest::newRow("congratulation, both lines") << u"Memo1"_s << 2;
+    QTest::newRow("Exit") << u"Button2"_s << 0;
+    QTest::newRow("categories, all 20") << u"Memo2"_s << 20;
+    QTest::newRow("Printout") << u"Button3"_s << 0;
+}
+
+void TestTForm2::textsFitTheirControls()
+{
+    QFETCH(QString, name);
+    QFETCH(int, lines);
+    form2->Show(spreadScores());
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
+    QWidget *widget = control(*form2, name.toLatin1().constData());
+    const QString misfit = lines > 0
+        ? paragraphsMisfit(*qobject_cast<QPlainTextEdit *>(widget), lines)
+        : captionMisfit(*widget);
+    QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
 }
 
 void TestTForm2::resultFillsTheChart()
