@@ -1,0 +1,92 @@
+// The program's wiring: a completed pass reaches the results window as its
+// scores, made from the ratings once, when the pass is completed.
+
+#include "barchart.h"
+#include "barseries.h"
+#include "controls.h"
+#include "programfixture.h"
+#include "testmain.h"
+
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+class TestProgram : public QObject, public ProgramFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void resultsAreThoseOfTheCompletedPass_data();
+    void resultsAreThoseOfTheCompletedPass();
+
+private:
+    // Rates item n (1..100) with rating(n) and presses Next, from the
+    // instructions on, for items up to the last one given.
+    template<typename Rating> void rateItems(int last, Rating rating)
+    {
+        auto *trackBar = control<QSlider>(*form1, "TrackBar2");
+        auto *next = control<QPushButton>(*form1, "Button2");
+        QTest::mouseClick(next, Qt::LeftButton); // the instructions
+        for (int item = 1; item <= last; ++item) {
+            trackBar->setValue(rating(item));
+            QTest::mouseClick(next, Qt::LeftButton);
+        }
+    }
+    QList<double> chartValues() const
+    {
+        QList<double> values;
+        for (const BarPoint &point : control<BarChart>(*form2, "Chart1")->Series1().points())
+            values.append(point.y);
+        return values;
+    }
+};
+
+void TestProgram::init()
+{
+    startProgram();
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1));
+}
+
+void TestProgram::cleanup()
+{
+    endProgram();
+}
+
+void TestProgram::resultsAreThoseOfTheCompletedPass_data()
+{
+    QTest::addColumn<int>("laterItems");
+    QTest::newRow("Result pressed at once") << 0;
+    QTest::newRow("Result pressed during a further pass") << 30;
+    QTest::newRow("Result pressed after a further complete pass") << 100;
+}
+
+void TestProgram::resultsAreThoseOfTheCompletedPass()
+{
+    QFETCH(int, laterItems);
+    rateItems(100, [](int item) { return item % 11; });
+    QVERIFY(form2->isVisible());
+    const QList<double> scores{-3, 9, 10, 0, 1, 13, 14, 4, 5, 6, -4, -3, 9, 10, 0, 1, 13, 14, 4, 5};
+
+    if (laterItems > 0) {
+        QTest::mouseClick(control<QPushButton>(*form1, "Button3"), Qt::LeftButton); // Start again
+        QCOMPARE(state->QuestionNo(), 0);
+        // The instructions, then items rated otherwise.
+        rateItems(laterItems, [](int) { return 10; });
+    }
+    // A completed further pass shows its own results afresh; until then the
+    // results window still shows those of the pass before.
+    const QList<double> expected = laterItems == 100
+        ? QList<double>{10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
+                        10, 10, 10, 10, 10, 10, 10, 10, 10, 10}
+        : scores;
+    QTest::mouseClick(control<QPushButton>(*form2, "Button1"), Qt::LeftButton); // Result
+    QCOMPARE(chartValues(), expected);
+}
+
+PROFTEST_TEST_MAIN(TestProgram)
+
+#include "tst_program.moc"
