@@ -13,6 +13,7 @@ struct BoxReading
 {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
 };
 
 // While it lives, reads every message box that comes up and answers it with
@@ -28,7 +29,7 @@ public:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            m_boxes.append({box->text(), box->icon()});
+            m_boxes.append({box->text(), box->icon(), box->windowTitle()});
             QTest::keyClick(box, Qt::Key_Return);
         });
         m_timer.start();

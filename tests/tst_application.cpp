@@ -1,3 +1,4 @@
+#include "errorboxes.h"
 #include "proftestapplication.h"
 #include "testmain.h"
 
@@ -170,23 +171,15 @@ void TestApplication::errorsAreShownAndTheProgramGoesOn()
     QFETCH(QByteArray, message);
     FailingObject failing(message.constData());
 
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        box->button(QMessageBox::Ok)->click();
-    });
+    BoxWatcher watcher;
     QEvent event(QEvent::User);
     QVERIFY(!QCoreApplication::sendEvent(&failing, &event));
 
-    QCOMPARE(title, u"tst_application"_s);
-    QTEST(text, "shown");
-    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(watcher.boxes().size(), 1);
+    const BoxReading &box = watcher.boxes().constFirst();
+    QCOMPARE(box.title, u"tst_application"_s);
+    QTEST(box.text, "shown");
+    QCOMPARE(box.icon, QMessageBox::Critical);
 
     // The event loop goes on.
     bool delivered = false;
