@@ -14,11 +14,14 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -44,8 +47,12 @@ private slots:
 
     void controls_data();
     void controls();
+    void everyNameHoldsItsCaption();
+    void windowsAreWindows();
     void trackBarTellsItsItemAndValue();
-    void chartDescribesItsBars();
+    void eachStatementIsHeard_data();
+    void eachStatementIsHeard();
+    void chartSaysTheRanking();
     void keyboardAlone();
 
 private:
@@ -85,7 +92,7 @@ void TestAccessibility::controls_data()
     QTest::newRow("Next") << false << u"Button2"_s << QAccessible::Button << true;
     QTest::newRow("Start again") << false << u"Button3"_s << QAccessible::Button << true;
     QTest::newRow("Exit") << false << u"Button1"_s << QAccessible::Button << true;
-    QTest::newRow("chart") << true << u"Chart1"_s << QAccessible::Client << true;
+    QTest::newRow("chart") << true << u"Chart1"_s << QAccessible::Chart << true;
     QTest::newRow("Result") << true << u"Button1"_s << QAccessible::Button << true;
     QTest::newRow("congratulation") << true << u"Memo1"_s << QAccessible::EditableText << true;
     QTest::newRow("results Exit") << true << u"Button2"_s << QAccessible::Button << true;
@@ -102,13 +109,57 @@ void TestAccessibility::controls()
     QVERIFY(control);
 
     QTEST(control->role(), "role");
-    const QString accessibleName = control->text(QAccessible::Name);
-    QVERIFY2(accessibleName.contains(Cyrillic), qPrintable(accessibleName));
+    // Russian wherever the control's caption leaves room for it.
+    const QString said
+        = control->text(QAccessible::Name) + u' ' + control->text(QAccessible::Description);
+    QVERIFY2(said.contains(Cyrillic), qPrintable(said));
     QFETCH(bool, described);
     if (described) {
         const QString description = control->text(QAccessible::Description);
         QVERIFY2(description.contains(Cyrillic), qPrintable(description));
     }
+}
+
+// What a sighted helper reads on a control is in its name, for voice
+// control and for talking about it: the caption without its arrows.
+void TestAccessibility::everyNameHoldsItsCaption()
+{
+    form2->Show(scoresOf(VariedScores));
+    int captions = 0;
+    for (QWidget *window : {static_cast<QWidget *>(form1), static_cast<QWidget *>(form2)}) {
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            QString caption;
+            if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                caption = button->text();
+            else if (auto *label = qobject_cast<QLabel *>(widget))
+                caption = label->text();
+            caption = caption.remove(u'&').remove(u">>>"_s).trimmed();
+            if (caption.isEmpty())
+                continue;
+            ++captions;
+            const QString name
+                = QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+            QVERIFY2(name.startsWith(caption) || name.contains(u' ' + caption),
+                     qPrintable(widget->objectName() + u": "_s + name));
+        }
+    }
+    QCOMPARE(captions, 9); // the six buttons and the scale's three digits
+    // The chart's caption is its title.
+    QVERIFY(accessible(form2, "Chart1")->text(QAccessible::Name).startsWith(u"Результат."_s));
+}
+
+void TestAccessibility::windowsAreWindows()
+{
+    form2->Show(scoresOf(VariedScores));
+    QAccessibleInterface *questionnaire = QAccessible::queryAccessibleInterface(form1);
+    QCOMPARE(questionnaire->role(), QAccessible::Window);
+    QCOMPARE(questionnaire->text(QAccessible::Name), form1->windowTitle());
+
+    QAccessibleInterface *results = QAccessible::queryAccessibleInterface(form2);
+    QCOMPARE(results->role(), QAccessible::Window);
+    const QString name = results->text(QAccessible::Name);
+    QVERIFY2(name.startsWith(u"Результаты тестирования"_s), qPrintable(name));
+    QVERIFY2(name.endsWith(form2->windowTitle()), qPrintable(name));
 }
 
 void TestAccessibility::trackBarTellsItsItemAndValue()
@@ -119,46 +170,118 @@ void TestAccessibility::trackBarTellsItsItemAndValue()
     QCOMPARE(value->currentValue().toInt(), 5);
     QCOMPARE(value->minimumValue().toInt(), 0);
     QCOMPARE(value->maximumValue().toInt(), 10);
+    QCOMPARE(trackBar->text(QAccessible::Name), u"Оценка"_s);
+    QVERIFY(trackBar->text(QAccessible::Description).contains(u"от 0 до 10"_s));
 
     QTest::mouseClick(control<QPushButton>(*form1, "Button2"), Qt::LeftButton);
-    QVERIFY(trackBar->text(QAccessible::Description).startsWith(Questions[1]));
+    QCOMPARE(trackBar->text(QAccessible::Name), Questions[1].toString());
     control<QSlider>(*form1, "TrackBar2")->setValue(8);
     QCOMPARE(value->currentValue().toInt(), 8);
 }
 
-void TestAccessibility::chartDescribesItsBars()
+void TestAccessibility::eachStatementIsHeard_data()
 {
-    const QList<int> scores{-3, 9, 10, 0, 1, 13, 14, 4, 5, 6, -4, -3, 9, 10, 0, 1, 13, 14, 4, 5};
-    form2->Show(scoresOf(scores));
-    QAccessibleInterface *chart = accessible(form2, "Chart1");
-    QCOMPARE(chart->text(QAccessible::Description), u"Диаграмма пуста."_s);
+    QTest::addColumn<QString>("pressedBy");
+    QTest::newRow("Space on Next") << u"Space on Next"_s;
+    QTest::newRow("Enter on the track bar") << u"Enter on the track bar"_s;
+    QTest::newRow("a click on Next") << u"a click on Next"_s;
+}
 
-    QTest::mouseClick(control<QPushButton>(*form2, "Button1"), Qt::LeftButton);
-    const QString description = chart->text(QAccessible::Description);
-    for (int k = 1; k <= CategoryCount; ++k) {
-        const QString row
-            = u"%1: %2"_s.arg(CategoryByNumber(k).label, formatChartValue(scores[k - 1]));
-        QVERIFY2(description.contains(row), qPrintable(row));
+// A screen reader presents a control that takes the focus, with its name and
+// value; it does not present the memo's new text, and Qt 6.4 sends a change of
+// name without the name. So each statement comes as the track bar taking the
+// focus, named by the statement in full, with its number, however Next was
+// pressed. (The AT-SPI test watches what a screen reader gets.)
+void TestAccessibility::eachStatementIsHeard()
+{
+    QFETCH(QString, pressedBy);
+    auto *next = control<QPushButton>(*form1, "Button2");
+    auto *trackBar = control<QSlider>(*form1, "TrackBar2");
+    if (pressedBy == u"Enter on the track bar")
+        trackBar->setFocus();
+    else
+        next->setFocus();
+    QSignalSpy focusChanges(qApp, &QApplication::focusChanged);
+    for (int item = 1; item <= QuestionCount; ++item) {
+        focusChanges.clear();
+        const bool hadFocus = trackBar->hasFocus();
+        const QAccessible::Id before
+            = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(trackBar));
+        if (pressedBy == u"a click on Next")
+            QTest::mouseClick(next, Qt::LeftButton);
+        else if (pressedBy == u"Space on Next")
+            QTest::keyClick(next, Qt::Key_Space);
+        else
+            QTest::keyClick(trackBar, Qt::Key_Return);
+        QCOMPARE(state->QuestionNo(), item);
+        QCOMPARE(QApplication::focusWidget(), trackBar);
+        if (hadFocus) {
+            // A screen reader says a control once as it takes the focus: the
+            // track bar comes to it as a new object.
+            QVERIFY(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(trackBar))
+                    != before);
+        } else {
+            QVERIFY(!focusChanges.isEmpty());
+            QCOMPARE(focusChanges.last().at(1).value<QWidget *>(), trackBar);
+        }
+        const QString statement = Questions[item].toString();
+        QVERIFY(statement.startsWith(QString::number(item) + u". "_s));
+        QCOMPARE(accessible(form1, "TrackBar2")->text(QAccessible::Name), statement);
+        if (pressedBy != u"Enter on the track bar")
+            next->setFocus();
     }
+    // Complete: the focus stays with the window, and the track bar rates nothing.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(state->QuestionNo(), FinishStep);
+    QCOMPARE(QApplication::focusWidget(), form1);
+    QCOMPARE(accessible(form1, "TrackBar2")->text(QAccessible::Name), u"Оценка"_s);
+}
+
+void TestAccessibility::chartSaysTheRanking()
+{
+    form2->Show(scoresOf(VariedScores));
+    form2->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QWidget *chartWidget = control(*form2, "Chart1");
+    QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(chartWidget);
+    QCOMPARE(chart->text(QAccessible::Name), u"Результат. Диаграмма пуста"_s);
+    QVERIFY(!chart->state().focusable);
+
+    QTest::keyClick(control(*form2, "Button1"), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), chartWidget);
+    QVERIFY(chart->state().focused);
+    // The three best, then all twenty from the highest; equal scores in the
+    // order of the categories, as on the printed page.
+    QCOMPARE(chart->text(QAccessible::Name),
+             u"Результат. 1. Героический труд — 30 баллов; 2. Образование — 27 баллов; "
+             u"3. Торговля — 25 баллов"_s);
+    const QString description = chart->text(QAccessible::Description);
+    QVERIFY2(description.contains(u"1. Героический труд — 30 баллов; 2. Образование — 27 баллов; "
+                                  u"3. Торговля — 25 баллов; 4. Управление — 22 балла; "
+                                  u"5. Рабочие — 18 баллов;"_s),
+             qPrintable(description));
+    QVERIFY2(description.contains(u"; 14. Транспорт — 1 балл; 15. Медицина — 0 баллов; "
+                                  u"16. Домашнее хозяйство — 0 баллов; 17. Наука — -3 балла;"_s),
+             qPrintable(description));
+    QVERIFY2(description.endsWith(u"; 20. Юристы, политологи — -20 баллов."_s),
+             qPrintable(description));
 
     // A new pass empties the chart again.
-    form2->Show(scoresOf(scores));
-    QCOMPARE(chart->text(QAccessible::Description), u"Диаграмма пуста."_s);
+    form2->Show(scoresOf({}));
+    QCOMPARE(chart->text(QAccessible::Name), u"Результат. Диаграмма пуста"_s);
+    QVERIFY(!chart->state().focusable);
 }
 
 void TestAccessibility::keyboardAlone()
 {
     auto *trackBar = control<QSlider>(*form1, "TrackBar2");
-    // Exit has the focus; Tab reaches Next, and twice more the track bar.
+    // Exit has the focus; Tab reaches Next. From the first statement on, the
+    // track bar has the focus: rate, Enter.
     key(Qt::Key_Tab);
     key(Qt::Key_Space);
     for (int item = 1; item <= QuestionCount; ++item) {
-        key(Qt::Key_Tab);
-        key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), trackBar);
         key(item % 2 ? Qt::Key_End : Qt::Key_Home);
-        key(Qt::Key_Tab, Qt::ShiftModifier);
-        key(Qt::Key_Tab, Qt::ShiftModifier);
         key(Qt::Key_Return);
     }
     QCOMPARE(state->QuestionNo(), FinishStep);
@@ -169,6 +292,7 @@ void TestAccessibility::keyboardAlone()
     QVERIFY(QTest::qWaitForWindowActive(form2));
     key(Qt::Key_Space);
     QCOMPARE(control<BarChart>(*form2, "Chart1")->Series1().points().size(), CategoryCount);
+    QCOMPARE(QApplication::focusWidget(), control(*form2, "Chart1"));
 
     // On to Printout, past Exit and the two texts; no printer here, so the
     // error box comes up and Enter closes it.

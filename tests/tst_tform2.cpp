@@ -81,8 +81,9 @@ private slots:
     void resultShowsThePassItWasShownFor();
     void exitAndCloseOnlyHide_data();
     void exitAndCloseOnlyHide();
-    void focusStaysWithTheWindowAfterResult_data();
-    void focusStaysWithTheWindowAfterResult();
+    void focusGoesToTheChartAfterResult_data();
+    void focusGoesToTheChartAfterResult();
+    void chartIsNoTabStopBeforeResult();
     void pressedResultLooksDisabled();
     void exitFocusStandsOut();
 
@@ -356,7 +357,7 @@ void TestTForm2::exitAndCloseOnlyHide()
     QCOMPARE(answers.asked().size(), 1);
 }
 
-void TestTForm2::focusStaysWithTheWindowAfterResult_data()
+void TestTForm2::focusGoesToTheChartAfterResult_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("Enter") << u"Enter"_s;
@@ -365,15 +366,17 @@ void TestTForm2::focusStaysWithTheWindowAfterResult_data()
     QTest::newRow("click") << u"click"_s;
 }
 
-void TestTForm2::focusStaysWithTheWindowAfterResult()
+void TestTForm2::focusGoesToTheChartAfterResult()
 {
     // The key that pressed Result must not go on to press Exit: the focus
-    // passes to the window, where Enter and Space do nothing.
+    // passes to the chart, where Enter and Space do nothing, and Tab goes on
+    // from there to Exit.
     QFETCH(QString, how);
     form2->Show(spreadScores());
     form2->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QCOMPARE(QApplication::focusWidget(), result());
+    QWidget *chart = control(*form2, "Chart1");
 
     if (how == u"Enter")
         QTest::keyClick(result(), Qt::Key_Return);
@@ -385,17 +388,44 @@ void TestTForm2::focusStaysWithTheWindowAfterResult()
         QTest::mouseClick(result(), Qt::LeftButton);
     QVERIFY(!result()->isEnabled());
     QCOMPARE(series().points().size(), CategoryCount);
-    QCOMPARE(QApplication::focusWidget(), form2);
+    QCOMPARE(QApplication::focusWidget(), chart);
 
-    QTest::keyClick(form2, Qt::Key_Return);
-    QTest::keyClick(form2, Qt::Key_Space);
-    holdKey(form2, Qt::Key_Return, 30);
+    QTest::keyClick(chart, Qt::Key_Return);
+    QTest::keyClick(chart, Qt::Key_Space);
+    holdKey(chart, Qt::Key_Return, 30);
     QVERIFY(form2->isVisible());
     QCOMPARE(series().points().size(), CategoryCount);
+    QVERIFY(!control<BarChart>(*form2, "Chart1")->isZoomed());
 
-    // Tab still reaches the controls.
-    QTest::keyClick(form2, Qt::Key_Tab);
-    QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != form2);
+    QTest::keyClick(chart, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control(*form2, "Button2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), chart);
+}
+
+void TestTForm2::chartIsNoTabStopBeforeResult()
+{
+    // Without bars Tab goes round the window's controls past the chart.
+    form2->Show(spreadScores());
+    form2->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QWidget *chart = control(*form2, "Chart1");
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != chart);
+    }
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(400, 200));
+    QVERIFY(QApplication::focusWidget() != chart);
+
+    // A further pass empties the chart, which leaves the tab order again.
+    QTest::mouseClick(result(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), chart);
+    form2->Show(spreadScores());
+    QCOMPARE(QApplication::focusWidget(), result());
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != chart);
+    }
 }
 
 void TestTForm2::pressedResultLooksDisabled()

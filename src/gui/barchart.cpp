@@ -14,9 +14,8 @@ using namespace ChartLook;
 BarChart::BarChart(QWidget *parent)
     : QWidget(parent)
 {
+    // Without bars there is nothing to read or look at closely.
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(u"Диаграмма результатов"_s);
-    describeContents();
 }
 
 void BarChart::setPoints(const QList<BarPoint> &points)
@@ -40,7 +39,9 @@ void BarChart::showNewPoints()
     endDrag();
     m_view = {};
     invalidateGeometry();
-    describeContents();
+    // With bars, it takes the focus from Tab and a click, so that a screen
+    // reader says what it shows; keys do nothing on it.
+    setFocusPolicy(m_series.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 void BarChart::endDrag()
@@ -49,19 +50,6 @@ void BarChart::endDrag()
         return;
     m_drag = Drag::None;
     update();
-}
-
-void BarChart::describeContents()
-{
-    // What a screen reader says of a picture it cannot read: every bar.
-    if (m_series.isEmpty()) {
-        setAccessibleDescription(u"Диаграмма пуста."_s);
-        return;
-    }
-    QStringList rows;
-    for (const BarPoint &point : m_series.points())
-        rows.append(u"%1: %2"_s.arg(point.label, formatChartValue(point.y)));
-    setAccessibleDescription(u"Баллы по направлениям. "_s + rows.join(u"; "_s) + u'.');
 }
 
 void BarChart::draw(QPainter &painter, const QRect &area) const
@@ -111,6 +99,13 @@ void BarChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     draw(painter, rect());
+    if (!hasFocus())
+        return;
+    // Inside the bevel, dotted as a focus rectangle is; only on the screen.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(FocusInset, FocusInset, -FocusInset - 1, -FocusInset - 1));
 }
 
 const ChartGeometry &BarChart::chartGeometry() const

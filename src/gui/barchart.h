@@ -50,7 +50,6 @@ private:
     void showNewPoints();
     void endDrag();
     void finishZoomDrag(const QPoint &end);
-    void describeContents();
     void setView(const ChartView &view);
     void invalidateGeometry();
 

@@ -32,6 +32,8 @@ inline constexpr QRgb LegendColour = 0xFFFFFF;
 inline constexpr QRgb LegendTextColour = 0x000000;
 inline constexpr QRgb LegendShadowColour = 0x000000;
 inline constexpr QRgb RubberBandColour = 0x000000;
+// The keyboard focus: a dotted frame just inside the bevel.
+inline constexpr int FocusInset = 2;
 
 inline constexpr int SideDarkening = 128;
 inline constexpr int TopDarkening = 64;

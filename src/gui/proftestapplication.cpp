@@ -1,5 +1,6 @@
 #include "proftestapplication.h"
 
+#include "accessibleroles.h"
 #include "applicationtitle.h"
 #include "bundledfont.h"
 #include "errormessage.h"
@@ -29,6 +30,7 @@ ProftestApplication::ProftestApplication(int &argc, char **argv)
     setApplicationName(applicationTitle(applicationFilePath()));
     setWindowIcon(programIcon());
     setDesktopFileName(u"ru.solmarta.proftest"_s);
+    installAccessibleRoles();
 
     // Qt's own texts (the memo's context menu, the standard buttons of its
     // dialogs) in Russian like the rest of the program, whatever the locale.

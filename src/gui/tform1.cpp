@@ -8,6 +8,7 @@
 #include "windowstyle.h"
 #include "windowtexts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -139,11 +140,12 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     Memo1->setAccessibleName(u"Текст вопроса"_s);
     Memo1->setAccessibleDescription(u"Инструкция, а затем утверждения для оценки, по одному"_s);
     Image1->setAccessibleName(u"Эмблема ГЭР \"Солмарта\""_s);
-    TrackBar2->setAccessibleName(u"Оценка"_s);
-    describeRating({});
+    TrackBar2->setAccessibleDescription(
+        u"Насколько Вам хотелось бы ежедневно заниматься этим, от 0 до 10 баллов"_s);
     Label4->setAccessibleName(u"Шкала: 0 баллов"_s);
     Label1->setAccessibleName(u"Шкала: 5 баллов"_s);
     Label5->setAccessibleName(u"Шкала: 10 баллов"_s);
+    TrackBar2->setAccessibleName(u"Оценка"_s);
     Button2->setAccessibleName(u"Далее"_s);
     Button2->setAccessibleDescription(u"Сохранить оценку и перейти к следующему вопросу"_s);
     Button3->setAccessibleName(u"Начать заново"_s);
@@ -166,13 +168,15 @@ void TForm1::Button2Click()
 {
     const Questionnaire::Step step = m_state.Next(TrackBar2->value());
     showInMemo(step.text.toString() + u'\n');
-    describeRating(step.text);
-    if (!step.complete)
+    TrackBar2->setAccessibleName(step.text.isEmpty() ? u"Оценка"_s : step.text.toString());
+    if (!step.complete) {
+        focusRating();
         return;
+    }
 
     // Qt would pass the focus on to the memo; it stays with the window so
     // that a further Enter or Space does nothing.
-    if (Button2->hasFocus())
+    if (Button2->hasFocus() || TrackBar2->hasFocus())
         setFocus();
     Button2->setEnabled(false);
     Button3->setEnabled(true);
@@ -191,12 +195,21 @@ void TForm1::showInMemo(const QString &text)
     Memo1->document()->clearUndoRedoStacks();
 }
 
-void TForm1::describeRating(QStringView item)
+void TForm1::focusRating()
 {
-    // A screen reader announces the statement with the rating it is given.
-    const QString scale
-        = u"Насколько Вам хотелось бы ежедневно заниматься этим, от 0 до 10 баллов"_s;
-    TrackBar2->setAccessibleDescription(item.isEmpty() ? scale : item.toString() + u"\n"_s + scale);
+    // A screen reader says the control that takes the focus: the track bar,
+    // named by the statement it rates, then its rating. It says nothing of
+    // the memo's new text, and Qt 6.4 sends a change of name without the new
+    // name. A screen reader says a control once, however often it takes the
+    // focus: a track bar that has it already comes anew, as a new object.
+    if (!TrackBar2->hasFocus()) {
+        TrackBar2->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(TrackBar2)));
+    QAccessibleEvent focus(TrackBar2, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void TForm1::Button3Click()
@@ -206,7 +219,7 @@ void TForm1::Button3Click()
                                            u"Начать заново"_s, u"Продолжить тест"_s}))
         return;
     m_state.Restart();
-    describeRating({});
+    TrackBar2->setAccessibleName(u"Оценка"_s);
     showInMemo(QString());
     Button2->setEnabled(true);
 }
@@ -218,13 +231,15 @@ void TForm1::Button1Click()
 
 // Enter on the track bar presses Next, as a form's default button would: a
 // keyboard user rates and presses Enter. Once per press, however long held.
+// So does Space, which pressed Next before Next gave the focus to the track
+// bar.
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != TrackBar2
         || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return FixedLayoutWindow::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space)
         return false;
     if (event->type() == QEvent::KeyRelease) {
         m_trackBarKeys.released(key);

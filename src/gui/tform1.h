@@ -40,7 +40,7 @@ protected:
 
 private:
     void showInMemo(const QString &text);
-    void describeRating(QStringView item);
+    void focusRating();
 
     Questionnaire &m_state;
     KeyRepeat m_trackBarKeys;

@@ -8,6 +8,7 @@
 #include "printmessages.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
+#include "spokenresults.h"
 #include "windowstyle.h"
 #include "windowtexts.h"
 
@@ -59,6 +60,8 @@ TForm2::TForm2(QWidget *parent)
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(resultsCaption());
+    // The title holds the contacts: a screen reader first says what the window is.
+    setAccessibleName(u"Результаты тестирования — "_s + resultsCaption());
     setAttribute(Qt::WA_QuitOnClose, false); // closing it only hides it
     QPalette palette = this->palette();
     setDesignColour(palette, QPalette::WindowText, clWindowText);
@@ -74,17 +77,23 @@ TForm2::TForm2(QWidget *parent)
     Button3 = button(canvas(), "Button3", Button3Rect, u"Распечатка"_s, clWindowText);
 
     Button1->setAccessibleName(u"Результат"_s);
-    Button1->setAccessibleDescription(u"Показать баллы на диаграмме"_s);
+    // Only a completed pass shows the window, and Result is where its focus is.
+    Button1->setAccessibleDescription(u"Тест завершён. Показать баллы на диаграмме"_s);
     Memo1->setAccessibleName(u"Поздравление"_s);
     Memo1->setAccessibleDescription(u"Поздравление и контакты школы"_s);
-    Button2->setAccessibleName(u"Выход"_s);
-    Button2->setAccessibleDescription(u"Закрыть окно результатов"_s);
+    // Named as it is labelled, so that what is seen is what voice control
+    // and a screen reader know.
+    Button2->setAccessibleName(u"Exit"_s);
+    Button2->setAccessibleDescription(u"Выход: закрыть окно результатов"_s);
     Memo2->setAccessibleName(u"Направления"_s);
     Memo2->setAccessibleDescription(u"Пояснения к двадцати профессиональным направлениям"_s);
     Button3->setAccessibleName(u"Распечатка"_s);
     Button3->setAccessibleDescription(u"Напечатать результаты на принтере по умолчанию"_s);
+    describeChart();
 
-    setTabOrder(Button1, Button2);
+    // The chart is reached only once it has bars.
+    setTabOrder(Button1, Chart1);
+    setTabOrder(Chart1, Button2);
     setTabOrder(Button2, Memo1);
     setTabOrder(Memo1, Memo2);
     setTabOrder(Memo2, Button3);
@@ -101,6 +110,7 @@ void TForm2::Show(const CategoryScores &scores)
     m_scores = scores;
     setUnprinted(true);
     Chart1->clear();
+    describeChart();
     // What the last user typed into the texts is not for the next one.
     if (m_textsLaidOut) {
         Memo1->setPlainText(congratulationText());
@@ -135,12 +145,28 @@ void TForm2::showEvent(QShowEvent *event)
 
 void TForm2::Button1Click()
 {
-    // Qt would pass the focus on to Exit, where the key that pressed Result
-    // would close the window; it stays with the window, where keys do nothing.
-    if (Button1->hasFocus())
-        setFocus();
     Button1->setEnabled(false);
     Chart1->setPoints(categoryPoints(m_scores));
+    describeChart();
+    // Qt would pass the focus on to Exit, where the key that pressed Result
+    // would close the window. The chart takes it, where keys do nothing, and
+    // a screen reader says the results.
+    Chart1->setFocus();
+}
+
+void TForm2::describeChart()
+{
+    // The chart's title, then the scores from the highest: the three best, as
+    // the page prints them in bold, and in the description all of them.
+    constexpr int BestPlaces = 3;
+    if (Chart1->Series1().isEmpty()) {
+        Chart1->setAccessibleName(u"Результат. Диаграмма пуста"_s);
+        Chart1->setAccessibleDescription(u"Баллы появятся после нажатия кнопки Результат"_s);
+        return;
+    }
+    Chart1->setAccessibleName(u"Результат. "_s + rankedScoresText(m_scores, BestPlaces));
+    Chart1->setAccessibleDescription(u"Все направления, от большего балла к меньшему: "_s
+                                     + rankedScoresText(m_scores) + u'.');
 }
 
 void TForm2::Button2Click()

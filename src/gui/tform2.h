@@ -41,6 +41,7 @@ protected:
 
 private:
     void setUnprinted(bool unprinted);
+    void describeChart();
 
     CategoryScores m_scores;
     bool m_shownBefore = false;
