@@ -14,22 +14,28 @@
     X(cupsFinishDestDocument)                                                                      \
     X(cupsFreeDestInfo)                                                                            \
     X(cupsFreeDests)                                                                               \
+    X(cupsFreeJobs)                                                                                \
+    X(cupsGetJobs2)                                                                                \
     X(cupsGetNamedDest)                                                                            \
     X(cupsGetOption)                                                                               \
     X(cupsLastError)                                                                               \
     X(cupsLastErrorString)                                                                         \
     X(cupsServer)                                                                                  \
+    X(cupsSetPasswordCB2)                                                                          \
     X(cupsSetServer)                                                                               \
     X(cupsStartDestDocument)                                                                       \
+    X(cupsUser)                                                                                    \
     X(cupsWriteRequestData)                                                                        \
     X(httpClose)                                                                                   \
     X(httpConnect2)                                                                                \
     X(httpSetTimeout)                                                                              \
+    X(ippAddInteger)                                                                               \
     X(ippAddString)                                                                                \
     X(ippAddStrings)                                                                               \
     X(ippDelete)                                                                                   \
     X(ippFindAttribute)                                                                            \
     X(ippGetCollection)                                                                            \
+    X(ippGetCount)                                                                                 \
     X(ippGetInteger)                                                                               \
     X(ippGetString)                                                                                \
     X(ippNewRequest)                                                                               \

@@ -18,8 +18,44 @@ inline constexpr char CupsFailed[] = "Сбой системы печати CUPS"
 inline constexpr char ServiceUnreachable[] = "Служба печати не запущена или недоступна";
 // %1: seconds.
 inline constexpr char ServiceSilent[] = "Служба печати не ответила за %1 с";
-// %1: the printer. The queue's own state message follows on a line of its own.
+// A server that takes jobs only from a user who logs in: the program never
+// asks for a password (a prompt in a terminal would hold it up).
+inline constexpr char LoginRequired[]
+    = "Сервер печати принимает задания только после входа с именем и паролем. Попросите "
+      "администратора разрешить печать с этого компьютера без пароля или настроить вход "
+      "в параметрах принтеров системы";
+
+// The printer in the texts below: its description, then its queue.
+inline constexpr char PrinterWithDescription[] = "«%1» (%2)";
+inline constexpr char PrinterByQueue[] = "«%1»";
+
+// The page did not print and will not; %1: the printer. The printer's own
+// message follows on a line of its own.
+inline constexpr char JobAborted[] = "Принтер %1 не напечатал страницу: задание прервано";
+inline constexpr char JobCancelled[] = "Задание печати на принтере %1 отменено";
+
+// The page waits and will print later; %1: the printer.
 inline constexpr char QueueStopped[]
     = "Страница ждёт в очереди принтера %1: очередь остановлена. Страница будет "
       "напечатана, когда очередь снова запустят";
+inline constexpr char JobHeld[]
+    = "Страница ждёт в очереди принтера %1: задание задержано. Страница будет напечатана, "
+      "когда задание выпустят";
+// Why, on the line after JobHeld.
+inline constexpr char HeldForLogin[]
+    = "Сервер печати ждёт для этого задания имя пользователя и пароль";
+inline constexpr char HeldUntilReleased[]
+    = "Очередь задерживает задания, пока их не выпустит администратор";
+inline constexpr char HeldForResources[]
+    = "Принтер не готов к этому заданию, задание будет повторено";
+inline constexpr char PrinterUnreachable[]
+    = "Принтер %1 недоступен: возможно, он выключен или не подключён. Страница ждёт в "
+      "очереди и будет напечатана, когда принтер станет доступен";
+inline constexpr char PrinterTrouble[]
+    = "Принтер %1 сообщает о неполадке. Страница ждёт в очереди и будет напечатана, когда "
+      "неполадку устранят";
+// %1: the class. Each member's message follows on a line of its own.
+inline constexpr char ClassStopped[]
+    = "Все принтеры группы %1 остановлены. Страница ждёт в очереди и будет напечатана, когда "
+      "один из них запустят";
 } // namespace PrintMessages

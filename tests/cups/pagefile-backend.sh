@@ -10,7 +10,8 @@
 #              backend(7)); 0, the default, writes the document
 #   state=R    a printer-state-reasons keyword to report, e.g. media-empty-error
 #   message=T  the printer's state message
-#   delay=S    seconds to wait before failing
+#   delay=S    seconds to wait before failing, or before writing: a
+#              printer that takes its time
 # Without arguments it reports its device, as a backend must.
 set -u
 
@@ -42,12 +43,10 @@ if [ -f "$folder/mode" ]; then
     done <"$folder/mode"
 fi
 
-if [ "$exit_code" -ne 0 ]; then
-    [ -n "$state" ] && echo "STATE: +$state" >&2
-    [ -n "$message" ] && echo "ERROR: $message" >&2
-    sleep "$delay"
-    exit "$exit_code"
-fi
+[ -n "$state" ] && echo "STATE: +$state" >&2
+[ -n "$message" ] && echo "ERROR: $message" >&2
+sleep "$delay"
+[ "$exit_code" -ne 0 ] && exit "$exit_code"
 
 # Written aside and moved, so that a job's file is complete once it is there.
 part="$folder/.job-$1.part"

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "pagesetup.h"
+#include "paperchoice.h"
+#include "printoutcome.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QFuture>
+#include <QPromise>
+#include <QString>
+
+#include <cups/cups.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+struct CupsLibrary;
+struct JobProgress;
+
+// One job's way through the print system: found, drawn, sent, then followed
+// until the print server says how it goes. open() and submit() run on a
+// worker thread, render() on the printer's; each step does nothing once the
+// job has an outcome. The futures that chain the steps hand the job from
+// thread to thread.
+class CupsJob
+{
+public:
+    // timeout bounds the exchange up to the page's upload, and again the
+    // watch that follows it.
+    CupsJob(const QString &title, std::chrono::milliseconds timeout);
+    Q_DISABLE_COPY_MOVE(CupsJob)
+    ~CupsJob();
+
+    void open();
+    void render(const PageDrawer &drawPage);
+    // Sends the page, then follows it.
+    void submit();
+
+    QFuture<PrintOutcome> start();
+    void finish();
+    // The job's waits give up; an abandoned job's outcome is not shown.
+    void abandon() { m_abandoned = true; }
+
+private:
+    struct HttpDeleter
+    {
+        void operator()(http_t *http) const;
+    };
+    struct DestDeleter
+    {
+        void operator()(cups_dest_t *dest) const;
+    };
+    struct DestInfoDeleter
+    {
+        void operator()(cups_dinfo_t *info) const;
+    };
+    using HttpPtr = std::unique_ptr<http_t, HttpDeleter>;
+    using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
+    using DestInfoPtr = std::unique_ptr<cups_dinfo_t, DestInfoDeleter>;
+
+    bool done() const { return m_outcome.has_value(); }
+    bool keepWaiting() const { return !m_abandoned && !m_deadline.hasExpired(); }
+    static int waitFor(http_t *, void *job);
+    static int keepCleaningUp(http_t *, void *job);
+    static const char *noPassword(const char *, http_t *, const char *, const char *, void *job);
+    // libcups keeps the password callback per thread: each step on a worker
+    // installs it first.
+    void refusePasswords();
+
+    HttpPtr connectToServer(std::chrono::milliseconds limit, bool cleaningUp);
+    QueuePaper queuePaper(cups_dest_t *dest, cups_dinfo_t *info) const;
+    QByteArrayList memberNames() const;
+    QByteArray printerUri() const;
+    QString printerLabel() const;
+
+    void follow(int jobId);
+    std::optional<JobProgress> progressOf(int jobId) const;
+
+    // Cancels a job of ours that the exchange gave up on, on a connection of
+    // its own: known by its number, or else found among our jobs that wait
+    // for a document since this job started.
+    void cleanUp(int jobId);
+
+    void fail(const QString &message) { m_outcome = PrintOutcome::failed(message); }
+    bool exchangeFailed() const;
+    void failExchange();
+    void failUnreachable(const QString &systemText);
+    void refuse();
+    bool loginRefused() const;
+
+    const QString m_title;
+    const std::chrono::milliseconds m_timeout;
+    QDeadlineTimer m_deadline;
+    QDeadlineTimer m_cleanupDeadline;
+    std::atomic_bool m_abandoned = false;
+    bool m_passwordAsked = false;
+    qint64 m_startedAt = 0; // seconds since the epoch
+
+    const CupsLibrary *m_cups = nullptr;
+    HttpPtr m_http;
+    DestPtr m_dest;
+    DestInfoPtr m_info;
+    Paper m_paper;
+    QByteArray m_pdf;
+    std::optional<PrintOutcome> m_outcome;
+    QPromise<PrintOutcome> m_promise;
+};
