@@ -32,6 +32,8 @@
 
 #include <cups/cups.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -146,6 +148,76 @@ protected:
     }
 };
 
+// A TCP port that nobody listens on now.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// A host that never takes a connection: a listening socket whose queue of
+// connections is full, so that the system drops every further SYN and a
+// connect waits for its time-out.
+class FullListener
+{
+public:
+    FullListener()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
+            || ::listen(m_listener, 0) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        // A backlog of 0 holds one connection that is never accepted.
+        m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(m_filler, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0)
+            m_port = 0;
+    }
+    ~FullListener()
+    {
+        ::close(m_filler);
+        ::close(m_listener);
+    }
+    Q_DISABLE_COPY_MOVE(FullListener)
+
+    int port() const { return m_port; }
+
+    // Whether a connect to it is waiting for an answer to its SYN.
+    bool connectWaiting() const
+    {
+        QFile table(u"/proc/net/tcp"_s);
+        if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+            return false;
+        const QByteArray remote = u":%1"_s.arg(m_port, 4, 16, QChar(u'0')).toUpper().toLatin1();
+        constexpr char SynSent[] = "02";
+        for (const QByteArray &line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 3 && fields[2].endsWith(remote) && fields[3] == SynSent)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    int m_port = 0;
+};
+
 } // namespace
 
 #define REQUIRE_OK(expression)                                                                     \
@@ -195,6 +267,15 @@ private slots:
     void closingWithAJobUnderWayEndsPromptly();
     void unreachableSchedulerIsReported_data();
     void unreachableSchedulerIsReported();
+    void pageTakenThenHeldOrLostIsReported_data();
+    void pageTakenThenHeldOrLostIsReported();
+    void classWithStoppedPrintersIsReported();
+    void classPageFollowsItsPrintersPaper_data();
+    void classPageFollowsItsPrintersPaper();
+    void loginProtectedServerIsReported_data();
+    void loginProtectedServerIsReported();
+    void lateCreateJobAnswerLeavesNoJob();
+    void closingDuringAConnectEndsPromptly();
 
 private:
     QString addQueue(const QString &name, const QStringList &options = {});
@@ -724,6 +805,282 @@ void TstPrinting::unreachableSchedulerIsReported()
     QCOMPARE(match.captured(1).toInt(), int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
     QVERIFY2(!text.contains(u"Bad file descriptor"_s) && !text.contains(u"Success"_s),
              qPrintable(text));
+}
+
+void TstPrinting::pageTakenThenHeldOrLostIsReported_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("backendMode");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QString>("firstLine");
+    // The box's further lines, with its full stop; none to check where the
+    // printer's message comes and goes as the backend is run again.
+    QTest::addColumn<QStringList>("more");
+    // Held, not lost: the page prints once the printer goes again.
+    QTest::addColumn<bool>("waits");
+
+    const QString printer = u"«Кабинет 12» (Results)"_s;
+    const QString noPaper = u"Нет бумаги"_s;
+    const QStringList failsOutOfPaper{u"exit=1"_s, u"state=media-empty-error"_s,
+                                      u"message="_s + noPaper, u"delay=0.3"_s};
+    const auto policy = [](const QString &name) {
+        return QStringList{u"-o"_s, u"printer-error-policy="_s + name};
+    };
+    const QString stopped = u"Страница ждёт в очереди принтера %1: очередь остановлена. Страница "
+                            "будет напечатана, когда очередь снова запустят"_s.arg(printer);
+    const QString held = u"Страница ждёт в очереди принтера %1: задание задержано. Страница "
+                         "будет напечатана, когда задание выпустят"_s.arg(printer);
+
+    QTest::newRow("the printer fails, abort-job")
+        << policy(u"abort-job"_s) << failsOutOfPaper << QMessageBox::Critical
+        << u"Принтер %1 не напечатал страницу: задание прервано"_s.arg(printer)
+        << QStringList{noPaper + u'.'} << false;
+    QTest::newRow("the printer fails, retry-job")
+        << policy(u"retry-job"_s) << failsOutOfPaper << QMessageBox::Warning << held
+        << QStringList{u"Принтер не готов к этому заданию, задание будет повторено"_s,
+                       noPaper + u'.'}
+        << true;
+    QTest::newRow("the printer fails, retry-current-job")
+        << policy(u"retry-current-job"_s) << failsOutOfPaper << QMessageBox::Warning
+        << u"Принтер %1 сообщает о неполадке. Страница ждёт в очереди и будет напечатана, когда "
+           "неполадку устранят"_s.arg(printer)
+        << QStringList() << true;
+    QTest::newRow("the printer fails, stop-printer")
+        << policy(u"stop-printer"_s) << failsOutOfPaper << QMessageBox::Warning << stopped
+        << QStringList{noPaper + u'.'} << true;
+    QTest::newRow("the backend stops the queue (exit 4)")
+        << policy(u"abort-job"_s) << QStringList{u"exit=4"_s, u"message="_s + noPaper}
+        << QMessageBox::Warning << stopped << QStringList{noPaper + u'.'} << true;
+    QTest::newRow("the device wants a login (exit 2)")
+        << policy(u"abort-job"_s) << QStringList{u"exit=2"_s} << QMessageBox::Warning << held
+        << QStringList{u"Сервер печати ждёт для этого задания имя пользователя и пароль."_s}
+        << true;
+    QTest::newRow("a queue that holds every job")
+        << QStringList{u"-o"_s, u"job-hold-until-default=indefinite"_s} << QStringList()
+        << QMessageBox::Warning << held
+        << QStringList{u"Очередь задерживает задания, пока их не выпустит администратор."_s}
+        << true;
+    const QString offline = u"The printer may not exist or is unavailable at this time."_s;
+    QTest::newRow("a printer switched off")
+        << policy(u"abort-job"_s)
+        << QStringList{u"state=connecting-to-device"_s, u"message="_s + offline, u"delay=60"_s}
+        << QMessageBox::Warning
+        << u"Принтер %1 недоступен: возможно, он выключен или не подключён. Страница ждёт в "
+           "очереди и будет напечатана, когда принтер станет доступен"_s.arg(printer)
+        << QStringList{offline} << true;
+}
+
+void TstPrinting::pageTakenThenHeldOrLostIsReported()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, backendMode);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QString, firstLine);
+    QFETCH(QStringList, more);
+    QFETCH(bool, waits);
+    REQUIRE_OK(addQueue(Queue, QStringList{u"-D"_s, u"Кабинет 12"_s} + options));
+    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    REQUIRE_OK(m_cupsd.setBackendMode(Queue, backendMode));
+
+    TForm2 form;
+    form.Show(risingScores());
+    QElapsedTimer clock;
+    clock.start();
+    const QList<BoxReading> boxes = pressPrintout(form);
+    // On the first press, within the job's limit.
+    QVERIFY2(clock.elapsed() < CupsPrinter::DefaultTimeout.count(),
+             qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().icon, icon);
+    const QStringList lines = boxes.first().text.split(u'\n');
+    QCOMPARE(lines.first(), lines.size() == 1 ? firstLine + u'.' : firstLine);
+    if (!more.isEmpty())
+        QCOMPARE(lines.mid(1), more);
+    QCOMPARE(m_cupsd.activeJobs(Queue), waits ? 1 : 0);
+    QVERIFY(m_cupsd.pdfFiles(Queue).isEmpty());
+}
+
+void TstPrinting::classWithStoppedPrintersIsReported()
+{
+    const QString reason = u"Нет бумаги"_s;
+    const QString klass = u"Kabinet"_s;
+    REQUIRE_OK(addQueue(Queue));
+    REQUIRE_OK(addQueue(OtherQueue));
+    m_queues.append(klass);
+    REQUIRE_OK(m_cupsd.addClass(klass, {Queue, OtherQueue}));
+    REQUIRE_OK(m_cupsd.setServerDefault(klass));
+    REQUIRE_OK(m_cupsd.disable(Queue, reason));
+    REQUIRE_OK(m_cupsd.disable(OtherQueue, reason));
+
+    TForm2 form;
+    form.Show(risingScores());
+    const QList<BoxReading> boxes = pressPrintout(form);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().icon, QMessageBox::Warning);
+    QCOMPARE(boxes.first().text,
+             u"Все принтеры группы «Kabinet» остановлены. Страница ждёт в очереди и будет "
+             "напечатана, когда один из них запустят\nНет бумаги."_s);
+    QCOMPARE(m_cupsd.activeJobs(klass), 1);
+
+    // The page waits, and comes out of the first printer that goes again.
+    REQUIRE_OK(m_cupsd.enable(OtherQueue));
+    QTRY_COMPARE_WITH_TIMEOUT(m_cupsd.pdfFiles(OtherQueue).size(), 1, JobTimeoutMs);
+    QVERIFY(m_cupsd.pdfFiles(Queue).isEmpty());
+}
+
+void TstPrinting::classPageFollowsItsPrintersPaper_data()
+{
+    QTest::addColumn<QStringList>("memberPapers");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::newRow("a class of Letter queues")
+        << QStringList{u"Letter"_s, u"Letter"_s} << QPageSize::Letter;
+    QTest::newRow("a class of an A5 and a Letter queue")
+        << QStringList{u"A5"_s, u"Letter"_s} << QPageSize::A5;
+}
+
+void TstPrinting::classPageFollowsItsPrintersPaper()
+{
+    QFETCH(QStringList, memberPapers);
+    QFETCH(QPageSize::PageSizeId, paper);
+    QStringList members;
+    for (const QString &memberPaper : memberPapers) {
+        members.append(u"Member%1"_s.arg(members.size() + 1));
+        REQUIRE_OK(addQueue(members.last(), {u"-o"_s, u"PageSize="_s + memberPaper}));
+    }
+    const QString klass = u"Kabinet"_s;
+    m_queues.append(klass);
+    REQUIRE_OK(m_cupsd.addClass(klass, members));
+    REQUIRE_OK(m_cupsd.setServerDefault(klass));
+
+    QRectF page;
+    CupsPrinter printer;
+    REQUIRE_ACCEPTED(
+        printDirectly(printer, u"class"_s, [&page](QPainter &painter, const QRectF &sheet) {
+            page = sheet;
+            fillInnerSquare(painter, sheet);
+        }));
+    const QRectF expected = sheetInUnits(paper);
+    QVERIFY2(qAbs(page.width() - expected.width()) <= 1
+                 && qAbs(page.height() - expected.height()) <= 1,
+             qPrintable(u"page %1 x %2"_s.arg(page.width()).arg(page.height())));
+    // It went to one of the class's printers.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_cupsd.pdfFiles(members[0]).size() + m_cupsd.pdfFiles(members[1]).size(), 1, JobTimeoutMs);
+}
+
+void TstPrinting::loginProtectedServerIsReported_data()
+{
+    QTest::addColumn<bool>("terminal");
+    QTest::newRow("no terminal") << false;
+    QTest::newRow("a controlling terminal") << true;
+}
+
+void TstPrinting::loginProtectedServerIsReported()
+{
+    QFETCH(bool, terminal);
+    if (terminal) {
+        // The same row again in a process of its own, whose controlling
+        // terminal is a pseudo-terminal of script's, where libcups' own
+        // password prompt would wait for a user; script's input stays open.
+        constexpr int ChildTimeoutMs = 30000;
+        const QString script = QStandardPaths::findExecutable(u"script"_s);
+        if (script.isEmpty())
+            QSKIP("script (bsdutils) is not installed");
+        const QString command = u"'%1' 'loginProtectedServerIsReported:no terminal'"_s.arg(
+            QCoreApplication::applicationFilePath());
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(script, {u"-qec"_s, command, u"/dev/null"_s});
+        QVERIFY(child.waitForStarted());
+        const bool ended = child.waitForFinished(ChildTimeoutMs);
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        if (!ended)
+            child.kill();
+        QVERIFY2(ended, qPrintable(u"still waiting, for a password at its terminal?\n"_s + output));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 qPrintable(output));
+        return;
+    }
+
+    PrivateCupsd server;
+    const int port = freePort();
+    QVERIFY(port > 0);
+    server.setTcpPort(port);
+    REQUIRE_OK(server.start());
+    REQUIRE_OK(server.addPdfQueue(Queue, {u"-o"_s, u"printer-op-policy=login"_s}));
+    REQUIRE_OK(server.setServerDefault(Queue));
+    // Over TCP, where nobody is logged in by the socket's peer credentials.
+    qputenv("CUPS_SERVER", u"127.0.0.1:%1"_s.arg(port).toLatin1());
+
+    constexpr std::chrono::seconds limit{5};
+    auto form = std::make_unique<TForm2>();
+    form->Show(risingScores());
+    printerOf(*form)->setTimeout(limit);
+    QElapsedTimer clock;
+    clock.start();
+    const QList<BoxReading> boxes = pressPrintout(*form);
+    QVERIFY2(clock.elapsed() < std::chrono::milliseconds(limit).count(),
+             qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().icon, QMessageBox::Critical);
+    QCOMPARE(boxes.first().text,
+             RefusalFirstLine
+                 + u"\nСервер печати принимает задания только после входа с именем и паролем. "
+                   "Попросите администратора разрешить печать с этого компьютера без пароля или "
+                   "настроить вход в параметрах принтеров системы."_s);
+    QCOMPARE(server.activeJobs(Queue), 0);
+    QVERIFY(server.pdfFiles(Queue).isEmpty());
+
+    // The program then closes at once.
+    clock.restart();
+    form.reset();
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+}
+
+void TstPrinting::lateCreateJobAnswerLeavesNoJob()
+{
+    REQUIRE_OK(addQueue(Queue));
+    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
+    REQUIRE_OK(gate.listen());
+    pointAt(gate.socketPath());
+    // The scheduler makes the job; its number never reaches the program.
+    gate.holdAnswersTo(IPP_OP_CREATE_JOB);
+
+    constexpr std::chrono::seconds limit{2};
+    TForm2 form;
+    form.Show(risingScores());
+    printerOf(form)->setTimeout(limit);
+    const QList<BoxReading> boxes = pressPrintout(form);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text,
+             u"CUPS Error.  Code: %1.\nСлужба печати не ответила за 2 с."_s.arg(
+                 int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)));
+    QVERIFY(gate.heldBytes() > 0);
+    // Nothing waits in the queue for a page, nor prints after the box.
+    QCOMPARE(m_cupsd.activeJobs(Queue), 0);
+    QVERIFY(m_cupsd.pdfFiles(Queue).isEmpty());
+    gate.open();
+}
+
+void TstPrinting::closingDuringAConnectEndsPromptly()
+{
+    FullListener host;
+    QVERIFY(host.port() > 0);
+    pointAt(u"127.0.0.1:%1"_s.arg(host.port()));
+
+    auto form = std::make_unique<TForm2>();
+    form->Show(risingScores());
+    BoxWatcher watcher;
+    QTest::mouseClick(printoutButton(*form), Qt::LeftButton);
+    QTRY_VERIFY(host.connectWaiting());
+
+    QElapsedTimer clock;
+    clock.start();
+    form.reset();
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+    QCoreApplication::processEvents();
+    QVERIFY2(watcher.boxes().isEmpty(), qPrintable(watcher.texts()));
 }
 
 PROFTEST_TEST_MAIN(TstPrinting)

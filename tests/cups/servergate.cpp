@@ -48,9 +48,11 @@ void ServerGate::close()
 void ServerGate::open()
 {
     m_closed = false;
+    m_heldOperation = 0;
     for (Link *link : std::as_const(m_links)) {
         link->client->write(link->held);
         link->held.clear();
+        link->holding = false;
     }
 }
 
@@ -66,14 +68,15 @@ void ServerGate::accept()
 {
     while (QLocalSocket *client = m_server.nextPendingConnection()) {
         ++m_connections;
-        auto *link = new Link{client, new QLocalSocket, {}};
+        auto *link = new Link;
+        link->client = client;
+        link->scheduler = new QLocalSocket;
         m_links.append(link);
         client->setParent(nullptr);
         link->scheduler->connectToServer(m_schedulerSocket);
         link->scheduler->waitForConnected(ConnectTimeoutMs);
 
-        connect(client, &QLocalSocket::readyRead, this,
-                [link] { link->scheduler->write(link->client->readAll()); });
+        connect(client, &QLocalSocket::readyRead, this, [this, link] { passRequest(link); });
         connect(link->scheduler, &QLocalSocket::readyRead, this,
                 [this, link] { passAnswer(link); });
         connect(client, &QLocalSocket::disconnected, this, [this, link] { drop(link); });
@@ -83,14 +86,35 @@ void ServerGate::accept()
         });
         // What came before the signals were connected.
         if (client->bytesAvailable() > 0)
-            link->scheduler->write(client->readAll());
+            passRequest(link);
     }
+}
+
+void ServerGate::passRequest(Link *link)
+{
+    const QByteArray request = link->client->readAll();
+    link->scheduler->write(request);
+    if (m_heldOperation == 0 || link->holding)
+        return;
+    // An IPP request's body opens with its version (2.0 or 1.1 from libcups)
+    // and the operation, right after the HTTP headers.
+    link->sent += request;
+    QByteArray operation(2, '\0');
+    operation[0] = char(m_heldOperation >> 8);
+    operation[1] = char(m_heldOperation & 0xff);
+    for (const QByteArray &version : {QByteArray("\x02\x00", 2), QByteArray("\x01\x01", 2)}) {
+        if (link->sent.contains("\r\n\r\n" + version + operation))
+            link->holding = true;
+    }
+    // Enough of the last bytes for a header that comes in two reads.
+    constexpr qsizetype Kept = 16;
+    link->sent = link->sent.right(Kept);
 }
 
 void ServerGate::passAnswer(Link *link)
 {
     const QByteArray answer = link->scheduler->readAll();
-    if (m_closed)
+    if (m_closed || link->holding)
         link->held += answer;
     else
         link->client->write(answer);

@@ -27,6 +27,10 @@ public:
 
     // From now on the scheduler's answers are kept back.
     void close();
+    // From now on, a connection that sends a request of this IPP operation
+    // (0 for none) has that answer and every later one kept back, as if the
+    // server went silent just then; other connections pass.
+    void holdAnswersTo(int operation) { m_heldOperation = operation; }
     // What was kept back goes out, and later answers pass.
     void open();
 
@@ -40,9 +44,12 @@ private:
         QLocalSocket *client = nullptr;
         QLocalSocket *scheduler = nullptr;
         QByteArray held;
+        QByteArray sent; // the client's bytes, while they are looked into
+        bool holding = false;
     };
 
     void accept();
+    void passRequest(Link *link);
     void passAnswer(Link *link);
     void drop(Link *link);
 
@@ -51,5 +58,6 @@ private:
     QLocalServer m_server;
     QList<Link *> m_links;
     bool m_closed = false;
+    int m_heldOperation = 0;
     int m_connections = 0;
 };

@@ -1,0 +1,275 @@
+// The choices that printing makes from what the print server and the user's
+// settings say, without a print server: the paper, whether the user named the
+// default printer, and how a job that was taken stands.
+
+#include "cupslibrary.h"
+#include "jobprogress.h"
+#include "lpoptions.h"
+#include "paperchoice.h"
+
+#include <QPageSize>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// In hundredths of a millimetre, as the print server gives them.
+const QSize A4(21000, 29700);
+const QSize A5(14800, 21000);
+const QSize Letter(21590, 27940);
+
+PrinterProgress printer(ipp_pstate_t state, const QByteArrayList &reasons = {"none"},
+                        const QString &message = {})
+{
+    return {u"Results"_s, state, reasons, message};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QueuePaper)
+Q_DECLARE_METATYPE(JobProgress)
+Q_DECLARE_METATYPE(PrintOutcome::Status)
+
+class TstPrintChoices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void paper_data();
+    void paper();
+    void unknownPaperIsA4();
+    void defaultNamedByUser_data();
+    void defaultNamedByUser();
+    void jobJudged_data();
+    void jobJudged();
+};
+
+void TstPrintChoices::initTestCase()
+{
+    if (!CupsLibrary::instance())
+        QSKIP("libcups cannot be loaded");
+}
+
+void TstPrintChoices::paper_data()
+{
+    QTest::addColumn<QByteArray>("userMedia");
+    QTest::addColumn<QList<QueuePaper>>("queues");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("name");
+
+    const QueuePaper none;
+    const QueuePaper a4{A4, "iso_a4_210x297mm"};
+    const QueuePaper letterByName{QSize(), "na_letter_8.5x11in"};
+    const QueuePaper letterBySize{Letter, QByteArray()};
+    const QueuePaper a5{A5, "iso_a5_148x210mm"};
+    QTest::newRow("nothing known")
+        << QByteArray() << QList<QueuePaper>{} << QSize() << QByteArray();
+    QTest::newRow("a queue without paper")
+        << QByteArray() << QList{none} << QSize() << QByteArray();
+    QTest::newRow("an A4 queue") << QByteArray() << QList{a4} << A4 << "iso_a4_210x297mm"_ba;
+    QTest::newRow("a queue's Letter by its collection alone")
+        << QByteArray() << QList{letterBySize} << Letter << "na_letter_8.5x11in"_ba;
+    QTest::newRow("a queue's Letter by its name alone")
+        << QByteArray() << QList{letterByName} << Letter << "na_letter_8.5x11in"_ba;
+    QTest::newRow("a queue's 1 mm square collection, then its name")
+        << QByteArray() << QList{QueuePaper{QSize(100, 100), "iso_a5_148x210mm"}} << A5
+        << "iso_a5_148x210mm"_ba;
+    QTest::newRow("the user's A5 by its PPD name on an A4 queue")
+        << "A5"_ba << QList{a4} << A5 << "iso_a5_148x210mm"_ba;
+    QTest::newRow("the user's Letter by its PWG name on an A4 queue")
+        << "na_letter_8.5x11in"_ba << QList{a4} << Letter << "na_letter_8.5x11in"_ba;
+    QTest::newRow("the user's legacy IPP name")
+        << "na-letter"_ba << QList{a4} << Letter << "na_letter_8.5x11in"_ba;
+    QTest::newRow("the user's 1 mm square falls back to the queue")
+        << "Custom.1x1mm"_ba << QList{a4} << A4 << "iso_a4_210x297mm"_ba;
+    QTest::newRow("the user's unknown name falls back to the queue")
+        << "no-such-paper"_ba << QList{letterByName} << Letter << "na_letter_8.5x11in"_ba;
+    QTest::newRow("a class: its first member that has paper")
+        << QByteArray() << QList{none, none, letterByName, a5} << Letter << "na_letter_8.5x11in"_ba;
+    QTest::newRow("a class of A5 and Letter printers")
+        << QByteArray() << QList{none, a5, letterBySize} << A5 << "iso_a5_148x210mm"_ba;
+    QTest::newRow("a class whose printers have none")
+        << QByteArray() << QList{none, none, none} << QSize() << QByteArray();
+    QTest::newRow("the user's A5 on a class of Letter printers")
+        << "A5"_ba << QList{none, letterBySize} << A5 << "iso_a5_148x210mm"_ba;
+}
+
+void TstPrintChoices::paper()
+{
+    QFETCH(QByteArray, userMedia);
+    QFETCH(QList<QueuePaper>, queues);
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, name);
+    const Paper paper = choosePaper(userMedia, queues, *CupsLibrary::instance());
+    QCOMPARE(paper.size, size);
+    QCOMPARE(paper.name, name);
+}
+
+void TstPrintChoices::unknownPaperIsA4()
+{
+    QCOMPARE(Paper().pageSize().id(), QPageSize::A4);
+    const Paper letter{Letter, "na_letter_8.5x11in"};
+    QCOMPARE(letter.pageSize().id(), QPageSize::Letter);
+    const Paper a5{A5, "iso_a5_148x210mm"};
+    QCOMPARE(a5.pageSize().id(), QPageSize::A5);
+}
+
+void TstPrintChoices::defaultNamedByUser_data()
+{
+    QTest::addColumn<bool>("lpdestSet");
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QList<QByteArray>>("lpoptions");
+    QTest::addColumn<bool>("named");
+
+    QTest::newRow("nothing") << false << QString() << QList<QByteArray>{} << false;
+    QTest::newRow("$LPDEST, even empty") << true << QString() << QList<QByteArray>{} << true;
+    QTest::newRow("$PRINTER") << false << u"Kabinet"_s << QList<QByteArray>{} << true;
+    QTest::newRow("$PRINTER's stock lp") << false << u"lp"_s << QList<QByteArray>{} << false;
+    QTest::newRow("a Default line") << false << QString() << QList{"Default Results\n"_ba} << true;
+    QTest::newRow("a default line in lower case, indented, with options")
+        << false << QString() << QList{"  default results media=A5\n"_ba} << true;
+    QTest::newRow("a Default line after a tab")
+        << false << QString() << QList{"Default\tResults"_ba} << true;
+    QTest::newRow("only Dest lines")
+        << false << QString() << QList{"Dest Results media=A5\nDest Other\n"_ba} << false;
+    QTest::newRow("a word that begins with Default")
+        << false << QString() << QList{"DefaultPaper A4\n"_ba} << false;
+    QTest::newRow("the system's file names it")
+        << false << QString() << QList{"Dest Results media=A5\n"_ba, "Default Other\n"_ba} << true;
+    QTest::newRow("empty files") << false << QString() << QList{QByteArray(), QByteArray()}
+                                 << false;
+}
+
+void TstPrintChoices::defaultNamedByUser()
+{
+    QFETCH(bool, lpdestSet);
+    QFETCH(QString, printer);
+    QFETCH(QList<QByteArray>, lpoptions);
+    QFETCH(bool, named);
+    QCOMPARE(namesDefaultPrinter({lpdestSet, printer, lpoptions}), named);
+}
+
+void TstPrintChoices::jobJudged_data()
+{
+    QTest::addColumn<JobProgress>("progress");
+    QTest::addColumn<bool>("final");
+    // No outcome yet: the job is watched on.
+    QTest::addColumn<bool>("decided");
+    QTest::addColumn<PrintOutcome::Status>("status");
+    QTest::addColumn<QString>("message");
+
+    const auto job = [](ipp_jstate_t state, const QByteArrayList &reasons,
+                        const PrinterProgress &printer, const QString &message = {}) {
+        return JobProgress{state, reasons, message, printer, {}};
+    };
+    const PrinterProgress idle = printer(IPP_PSTATE_IDLE);
+    const PrinterProgress busy = printer(IPP_PSTATE_PROCESSING);
+    using S = PrintOutcome::Status;
+
+    QTest::newRow("printed") << job(IPP_JSTATE_COMPLETED, {"job-completed-successfully"}, idle)
+                             << false << true << S::Accepted << QString();
+    QTest::newRow("printing") << job(IPP_JSTATE_PROCESSING, {"job-printing"}, busy) << false
+                              << false << S::Accepted << QString();
+    QTest::newRow("still printing at the end of the watch")
+        << job(IPP_JSTATE_PROCESSING, {"job-printing"}, busy) << true << true << S::Accepted
+        << QString();
+    QTest::newRow("waiting behind others at the end of the watch")
+        << job(IPP_JSTATE_PENDING, {"none"}, busy) << true << true << S::Accepted << QString();
+    QTest::newRow("aborted")
+        << job(IPP_JSTATE_ABORTED, {"processing-to-stop-point"},
+               printer(IPP_PSTATE_IDLE, {"media-empty-error"}, u"Нет бумаги"_s), u"Нет бумаги"_s)
+        << false << true << S::Failed
+        << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
+           "Нет бумаги"_s;
+    QTest::newRow("aborted, the printer's message only")
+        << job(IPP_JSTATE_ABORTED, {"aborted-by-system"},
+               printer(IPP_PSTATE_IDLE, {"none"}, u"Filter failed"_s))
+        << false << true << S::Failed
+        << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
+           "Filter failed"_s;
+    QTest::newRow("cancelled") << job(IPP_JSTATE_CANCELED, {"job-canceled-by-user"}, idle) << false
+                               << true << S::Failed
+                               << u"Задание печати на принтере «Кабинет 12» (Results) отменено"_s;
+    QTest::newRow("held for authentication")
+        << job(IPP_JSTATE_HELD, {"cups-held-for-authentication"}, idle) << false << true << S::Held
+        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results): задание задержано. "
+           "Страница будет напечатана, когда задание выпустят\n"
+           "Сервер печати ждёт для этого задания имя пользователя и пароль"_s;
+    QTest::newRow("held until released")
+        << job(IPP_JSTATE_HELD, {"job-hold-until-specified"}, idle) << false << true << S::Held
+        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results): задание задержано. "
+           "Страница будет напечатана, когда задание выпустят\n"
+           "Очередь задерживает задания, пока их не выпустит администратор"_s;
+    QTest::newRow("held to be retried")
+        << job(IPP_JSTATE_HELD, {"resources-are-not-ready"},
+               printer(IPP_PSTATE_IDLE, {"media-empty-error"}, u"Нет бумаги"_s), u"Нет бумаги"_s)
+        << false << true << S::Held
+        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results): задание задержано. "
+           "Страница будет напечатана, когда задание выпустят\n"
+           "Принтер не готов к этому заданию, задание будет повторено\nНет бумаги"_s;
+    QTest::newRow("a stopped queue")
+        << job(IPP_JSTATE_PENDING, {"printer-stopped"},
+               printer(IPP_PSTATE_STOPPED, {"paused"}, u"Toner is being replaced"_s))
+        << false << true << S::Held
+        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results): очередь остановлена. "
+           "Страница будет напечатана, когда очередь снова запустят\nToner is being replaced"_s;
+    QTest::newRow("an error while printing, before it has lasted")
+        << job(IPP_JSTATE_PROCESSING, {"job-printing"},
+               printer(IPP_PSTATE_PROCESSING, {"media-empty-error"}, u"Нет бумаги"_s))
+        << false << false << S::Accepted << QString();
+    QTest::newRow("an error while printing that lasted")
+        << job(IPP_JSTATE_PROCESSING, {"job-printing"},
+               printer(IPP_PSTATE_PROCESSING, {"media-empty-error"}, u"Нет бумаги"_s))
+        << true << true << S::Held
+        << u"Принтер «Кабинет 12» (Results) сообщает о неполадке. Страница ждёт в очереди и "
+           "будет напечатана, когда неполадку устранят\nНет бумаги"_s;
+    QTest::newRow("a printer switched off")
+        << job(IPP_JSTATE_PROCESSING, {"job-printing"},
+               printer(IPP_PSTATE_PROCESSING, {"connecting-to-device", "offline-report"},
+                       u"The printer may not exist or is unavailable at this time."_s))
+        << true << true << S::Held
+        << u"Принтер «Кабинет 12» (Results) недоступен: возможно, он выключен или не подключён. "
+           "Страница ждёт в очереди и будет напечатана, когда принтер станет доступен\n"
+           "The printer may not exist or is unavailable at this time."_s;
+    QTest::newRow("a warning is no trouble")
+        << job(IPP_JSTATE_PROCESSING, {"job-printing"},
+               printer(IPP_PSTATE_PROCESSING, {"media-low-warning"}, u"Мало бумаги"_s))
+        << true << true << S::Accepted << QString();
+
+    JobProgress allStopped = job(IPP_JSTATE_PENDING, {"none"}, idle);
+    allStopped.members = {printer(IPP_PSTATE_STOPPED, {"paused"}, u"Нет бумаги"_s),
+                          printer(IPP_PSTATE_STOPPED, {"paused"}, u"Нет бумаги"_s),
+                          printer(IPP_PSTATE_STOPPED, {"paused"}, u"Замятие"_s)};
+    QTest::newRow("a class whose printers are all stopped")
+        << allStopped << false << true << S::Held
+        << u"Все принтеры группы «Кабинет 12» (Results) остановлены. Страница ждёт в очереди и "
+           "будет напечатана, когда один из них запустят\nНет бумаги\nЗамятие"_s;
+    JobProgress oneGoes = allStopped;
+    oneGoes.members[1].state = IPP_PSTATE_PROCESSING;
+    QTest::newRow("a class with one printer at work")
+        << oneGoes << false << false << S::Accepted << QString();
+    QTest::newRow("a class with one printer at work, at the end of the watch")
+        << oneGoes << true << true << S::Accepted << QString();
+}
+
+void TstPrintChoices::jobJudged()
+{
+    QFETCH(JobProgress, progress);
+    QFETCH(bool, final);
+    QFETCH(bool, decided);
+    QFETCH(PrintOutcome::Status, status);
+    QFETCH(QString, message);
+    const std::optional<PrintOutcome> outcome
+        = judgeJob(progress, u"«Кабинет 12» (Results)"_s, final);
+    QCOMPARE(outcome.has_value(), decided);
+    if (!outcome)
+        return;
+    QCOMPARE(outcome->status, status);
+    QCOMPARE(outcome->message, message);
+}
+
+QTEST_APPLESS_MAIN(TstPrintChoices)
+
+#include "tst_printchoices.moc"
