@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+
 // Clicks as the window system reports them, at times of the test's choosing,
 // so that the toolkit makes double clicks of them as it does of a user's.
 
@@ -15,14 +17,19 @@ inline int doubleClickInterval()
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
-// Left clicks at the middle of a widget, each `gapMs` after the one before;
-// QtTest's own clicks after them are not taken for part of them.
-inline void clickRepeatedly(QWidget *widget, int clicks, int gapMs)
+// Left clicks at the middle of a widget, each `gapMs` after the one before
+// by the window system's clock, with `between` run before each further click
+// (to wait for what the click began, say); QtTest's own clicks after them are
+// not taken for part of them.
+inline void clickRepeatedly(QWidget *widget, int clicks, int gapMs,
+                            const std::function<void()> &between = {})
 {
     QWindow *window = widget->window()->windowHandle();
     const QPoint local = widget->mapTo(widget->window(), widget->rect().center());
     const QPoint global = widget->mapToGlobal(widget->rect().center());
     for (int i = 0; i < clicks; ++i) {
+        if (i > 0 && between)
+            between();
         const int pressed = QTest::lastMouseTimestamp += i == 0 ? 1 : gapMs;
         qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton,
                             QEvent::MouseButtonPress, Qt::NoModifier, pressed);

@@ -1,0 +1,166 @@
+// Printout as pupils use it: a double click prints one page, and results
+// that have gone to the printer are let go without a question.
+
+#include "chartfixtures.h"
+#include "controls.h"
+#include "errorboxes.h"
+#include "mouseclicks.h"
+#include "privatecupsd.h"
+#include "programfixture.h"
+#include "questionanswers.h"
+#include "testmain.h"
+#include "tform2.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cups/cups.h>
+
+using namespace Qt::StringLiterals;
+
+#define REQUIRE_OK(expression)                                                                     \
+    do {                                                                                           \
+        const QString error_ = (expression);                                                       \
+        QVERIFY2(error_.isEmpty(), qPrintable(error_));                                            \
+    } while (false)
+
+namespace {
+
+const QString Queue = u"Printout"_s;
+constexpr int JobMs = 20000;
+
+} // namespace
+
+class TestPrintout : public QObject, private ProgramFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void clicksPrintOnePage_data();
+    void clicksPrintOnePage();
+    void printedResultsGoWithoutAQuestion_data();
+    void printedResultsGoWithoutAQuestion();
+
+private:
+    // Printout, then until the job has ended: the window's busy cursor goes.
+    void waitForTheJob() const
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(form2->cursor().shape() != Qt::BusyCursor, JobMs);
+    }
+
+    PrivateCupsd m_cupsd;
+    QTemporaryDir m_home;
+};
+
+void TestPrintout::initTestCase()
+{
+    const QString missing = PrivateCupsd::missingRequirement();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(u"Printing is tested against a private CUPS scheduler, but "_s + missing));
+    // The user's lpoptions and the machine's scheduler stay out of the test.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("CUPS_SERVER", QFile::encodeName(m_cupsd.socketPath()));
+    qputenv("CUPS_SERVERROOT", QFile::encodeName(m_cupsd.serverRoot()));
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+    cupsSetServer(nullptr);
+    REQUIRE_OK(m_cupsd.start());
+    REQUIRE_OK(m_cupsd.addPdfQueue(Queue));
+    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+}
+
+void TestPrintout::cleanupTestCase()
+{
+    m_cupsd.stop();
+}
+
+void TestPrintout::init()
+{
+    startProgram();
+    form2->Show(scoresOf(VariedScores));
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
+}
+
+void TestPrintout::cleanup()
+{
+    endProgram();
+    REQUIRE_OK(m_cupsd.accept(Queue));
+}
+
+void TestPrintout::clicksPrintOnePage_data()
+{
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("a click") << 1 << 0 << 1;
+    QTest::newRow("a double click") << 2 << 80 << 1;
+    QTest::newRow("a triple click") << 3 << 80 << 1;
+    QTest::newRow("two clicks beyond the double-click interval")
+        << 2 << doubleClickInterval() + 50 << 2;
+}
+
+// The local queue takes the page at once: the first job is over before the
+// second click of a double click comes, which still prints nothing more.
+void TestPrintout::clicksPrintOnePage()
+{
+    QFETCH(int, clicks);
+    QFETCH(int, gapMs);
+    QFETCH(int, pages);
+    const int before = m_cupsd.completedJobs(Queue);
+    BoxWatcher boxes;
+    clickRepeatedly(control(*form2, "Button3"), clicks, gapMs, [this] { waitForTheJob(); });
+    waitForTheJob();
+    QTRY_COMPARE_WITH_TIMEOUT(m_cupsd.completedJobs(Queue) + m_cupsd.activeJobs(Queue) - before,
+                              pages, JobMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_cupsd.activeJobs(Queue), 0, JobMs);
+    QCOMPARE(m_cupsd.completedJobs(Queue) - before, pages);
+    QVERIFY2(boxes.boxes().isEmpty(), qPrintable(boxes.texts()));
+}
+
+void TestPrintout::printedResultsGoWithoutAQuestion_data()
+{
+    QTest::addColumn<bool>("accepted"); // the queue takes the page
+    QTest::addColumn<bool>("byQuestionnaire"); // ended from the questionnaire
+    QTest::newRow("printed, results window closed") << true << false;
+    QTest::newRow("printed, program ended") << true << true;
+    QTest::newRow("refused, results window closed") << false << false;
+    QTest::newRow("refused, program ended") << false << true;
+}
+
+// Once the page has gone out, the results can go without asking; a page the
+// printer refused leaves them as unprinted as before.
+void TestPrintout::printedResultsGoWithoutAQuestion()
+{
+    QFETCH(bool, accepted);
+    QFETCH(bool, byQuestionnaire);
+    if (!accepted)
+        REQUIRE_OK(m_cupsd.reject(Queue, u"Нет бумаги"_s));
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1));
+    {
+        BoxWatcher boxes;
+        QTest::mouseClick(control(*form2, "Button3"), Qt::LeftButton);
+        waitForTheJob();
+        QTRY_COMPARE(boxes.boxes().size(), accepted ? 0 : 1);
+    }
+
+    QuestionAnswers answers(QuestionAnswers::Answer::Keep);
+    if (byQuestionnaire)
+        form1->close();
+    else
+        QTest::mouseClick(control(*form2, "Button2"), Qt::LeftButton);
+    QCOMPARE(answers.asked().size(), accepted ? 0 : 1);
+    QWidget *closed = byQuestionnaire ? static_cast<QWidget *>(form1) : form2;
+    QCOMPARE(closed->isVisible(), !accepted);
+}
+
+PROFTEST_TEST_MAIN(TestPrintout)
+#include "tst_printout.moc"
