@@ -56,6 +56,21 @@ inline int pixelsOf(const QImage &image, const QRect &area, const QColor &colour
     return countPixels(image, area, [rgb = colour.rgb()](QRgb pixel) { return pixel == rgb; });
 }
 
+// Within tolerance of colour in each channel: a colour as antialiasing, a
+// style's shading or the way through a print system leave it.
+inline bool isNear(QRgb pixel, QRgb colour, int tolerance = 40)
+{
+    return qAbs(qRed(pixel) - qRed(colour)) <= tolerance
+        && qAbs(qGreen(pixel) - qGreen(colour)) <= tolerance
+        && qAbs(qBlue(pixel) - qBlue(colour)) <= tolerance;
+}
+
+inline int pixelsNear(const QImage &image, const QRect &area, const QColor &colour)
+{
+    return countPixels(image, area,
+                       [rgb = colour.rgb()](QRgb pixel) { return isNear(pixel, rgb); });
+}
+
 // Nearer black than white: text and lines, on the screen or on paper.
 inline bool isInk(QRgb pixel)
 {

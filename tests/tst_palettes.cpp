@@ -106,21 +106,6 @@ Legibility legibility(const QImage &image, const QRect &area)
     return result;
 }
 
-int pixelsNear(const QImage &image, const QRect &area, const QColor &colour)
-{
-    constexpr int Tolerance = 40;
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor seen = image.pixelColor(x, y);
-            count += std::abs(seen.red() - colour.red()) <= Tolerance
-                && std::abs(seen.green() - colour.green()) <= Tolerance
-                && std::abs(seen.blue() - colour.blue()) <= Tolerance;
-        }
-    }
-    return count;
-}
-
 } // namespace
 
 class TestPalettes : public QObject, private ProgramFixture

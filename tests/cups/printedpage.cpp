@@ -18,7 +18,6 @@ constexpr int RasteriseTimeoutMs = 20000;
 constexpr double UnitsPerInch = 96;
 constexpr double PointsPerInch = 72;
 constexpr int PaperLevel = 230;
-constexpr int ColourTolerance = 40;
 
 } // namespace
 
@@ -81,13 +80,6 @@ QImage waitForPage(const PrivateCupsd &cupsd, const QString &queue, int expected
 bool isPaper(QRgb pixel)
 {
     return qRed(pixel) > PaperLevel && qGreen(pixel) > PaperLevel && qBlue(pixel) > PaperLevel;
-}
-
-bool isNear(QRgb pixel, QRgb colour)
-{
-    return qAbs(qRed(pixel) - qRed(colour)) <= ColourTolerance
-        && qAbs(qGreen(pixel) - qGreen(colour)) <= ColourTolerance
-        && qAbs(qBlue(pixel) - qBlue(colour)) <= ColourTolerance;
 }
 
 int markedOutside(const QImage &image, const QRect &area)

@@ -33,8 +33,6 @@ QImage waitForPage(const PrivateCupsd &cupsd, const QString &queue, int expected
 
 // Lighter than this on every channel: bare paper.
 bool isPaper(QRgb pixel);
-// Colours survive the way through the print system only nearly exactly.
-bool isNear(QRgb pixel, QRgb colour);
 // The pixels that are not paper outside area.
 int markedOutside(const QImage &image, const QRect &area);
 
