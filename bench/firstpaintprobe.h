@@ -16,7 +16,11 @@ class QWidget;
 // from BENCH_LAUNCHED_AT_NS, the CLOCK_MONOTONIC time in nanoseconds that
 // the harness read just before it started the process, so that loading the
 // executable and its libraries is part of it, to the end of the last paint
-// of the burst; the quiet wait is not counted.
+// of the burst; the quiet wait is not counted. On Windows the line is
+//     since_first_frame_ms=<ms> since_creation_ms=<ms> peak_rss_kb=<kB>
+// the time from the end of that frame to the report, for a harness that
+// times the report's arrival, the time from the process's creation to the
+// end of the frame, and the peak working set.
 class FirstPaintProbe : public QObject
 {
     Q_OBJECT
@@ -36,6 +40,7 @@ private:
     QWidget *m_window;
     qint64 m_lastPaintEndNs = 0;
     qint64 m_peakKb = 0;
+    qint64 m_sinceCreationNs = 0;
     bool m_endPending = false;
     QTimer m_quiet;
 };

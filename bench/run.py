@@ -9,6 +9,13 @@ resident memory up to then. Under Xvfb a window manager runs, as on a desktop.
 With --instructions each of them also runs once on each platform under
 valgrind's callgrind, whose count of the instructions executed does not
 depend on the machine's load.
+
+With --wine the three run as the Windows build's, each from a folder deployed
+as the program's is (--bin holds bench_floor/, bench_stock/ and
+bench_startup/), under Wine on Qt's windows platform, in the prefix of
+WINEPREFIX on an Xvfb display with openbox of the run's own; the table gives
+the time from the launch of wine and from the process's creation, and the
+deployed folders' sizes.
 """
 
 import argparse
@@ -119,6 +126,91 @@ def launch(program, env):
 STARTUP_PROGRAMS = {"bare": "bench_floor", "stock": "bench_stock", "proftest": "bench_startup"}
 
 
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def launch_wine(program, env):
+    """One start-up run under Wine: (milliseconds from the launch of wine to
+    the first frame, from the process's creation to it, peak working set in
+    kB). The program reports a while after its frame, and how long after:
+    the report's arrival is timed here, on this clock."""
+    launched = time.monotonic_ns()
+    # Wine's own processes, started by the program's, may keep the pipe open
+    # after it ends: read up to the report, then wait for the exit.
+    with subprocess.Popen(["wine", windows_path(program)], env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, text=True) as process:
+        fields = {}
+        arrived = None
+        for line in process.stdout:
+            if line.startswith("since_first_frame_ms="):
+                arrived = time.monotonic_ns()
+                fields = dict(item.split("=", 1) for item in line.split())
+                break
+        try:
+            process.wait(timeout=RUN_TIMEOUT_S)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    if process.returncode != 0 or not fields:
+        sys.exit(f"run.py: {program} failed under Wine (exit {process.returncode})")
+    return ((arrived - launched) / 1e6 - float(fields["since_first_frame_ms"]),
+            float(fields["since_creation_ms"]), int(fields["peak_rss_kb"]))
+
+
+def folder_mb(folder):
+    total = 0
+    for root, _, files in os.walk(folder):
+        total += sum(os.path.getsize(os.path.join(root, name)) for name in files)
+    return total / 1e6
+
+
+def startup_wine(bin_dir, runs, display, program_folder):
+    programs = {key: os.path.join(bin_dir, name, name + ".exe")
+                for key, name in STARTUP_PROGRAMS.items()}
+    keys = list(programs)
+    env = dict(os.environ, DISPLAY=display.name, WINEDEBUG="-all")
+    if "WINEPREFIX" not in env:
+        sys.exit("run.py: --wine needs WINEPREFIX, the prefix to run in")
+    load_before = os.getloadavg()[0]
+    # The server stays between the runs, as Windows does: its start-up is
+    # counted in none of them.
+    quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+    subprocess.run(["wineserver", "-p"], env=env, check=False, **quiet)
+    subprocess.run(["wine", "cmd", "/c", "ver"], env=env, check=False, **quiet)
+    for program in programs.values():
+        launch_wine(program, env)
+    results = {key: ([], [], []) for key in programs}
+    for run in range(runs):
+        shift = run % len(keys)
+        for key in keys[shift:] + keys[:shift]:
+            for values, value in zip(results[key], launch_wine(programs[key], env)):
+                values.append(value)
+    subprocess.run(["wineserver", "-k"], env=env, check=False, **quiet)
+
+    print(f"Load average (1 minute) before and after the start-up runs: {load_before:.1f}, "
+          f"{os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs\n")
+    print(f"Start-up under Wine to the first complete frame, median of {runs} runs each, "
+          "in turn; the deployed folders\n")
+    print("| platform | | bare window | stock widgets | proftest "
+          "| proftest / stock | proftest / bare |")
+    print("|---|---|--:|--:|--:|--:|--:|")
+    measures = [("ms from the launch of wine", 0, 1), ("ms from the process's creation", 1, 1),
+                ("MB, peak working set", 2, 1024)]
+    for unit, index, scale in measures:
+        values = {key: statistics.median(results[key][index]) / scale for key in keys}
+        print(f"| windows (Wine) | {unit} | {values['bare']:.1f} | {values['stock']:.1f} "
+              f"| {values['proftest']:.1f} | {values['proftest'] / values['stock']:.2f} "
+              f"| {values['proftest'] / values['bare']:.2f} |")
+    sizes = {key: folder_mb(os.path.dirname(program)) for key, program in programs.items()}
+    if program_folder:
+        sizes["proftest"] = folder_mb(program_folder)
+    print(f"| windows | folder, MB | {sizes['bare']:.1f} | {sizes['stock']:.1f} "
+          f"| {sizes['proftest']:.1f} | {sizes['proftest'] / sizes['stock']:.2f} "
+          f"| {sizes['proftest'] / sizes['bare']:.2f} |")
+    print()
+
+
 def instructions(program, env, out_dir):
     """Instructions one run executes, from start to exit, in millions."""
     out = os.path.join(out_dir, os.path.basename(program) + ".callgrind")
@@ -211,6 +303,10 @@ def main():
     parser.add_argument("--passes", type=int, default=5)
     parser.add_argument("--only", action="append", choices=["startup", "chart", "pass"],
                         help="run only these (repeatable)")
+    parser.add_argument("--wine", action="store_true",
+                        help="the start-up of the Windows build under Wine, alone")
+    parser.add_argument("--program-folder",
+                        help="with --wine: the program's deployed folder, whose size to give")
     args = parser.parse_args()
     parts = args.only or ["startup", "chart", "pass"]
     platforms = [name for name in args.platforms.split(",") if name]
@@ -223,6 +319,10 @@ def main():
         offscreen_env = dict(base_env, QT_QPA_PLATFORM="offscreen")
 
         print(machine() + "\n")
+        if args.wine:
+            with Display(runtime_dir) as display:
+                startup_wine(args.bin, args.runs, display, args.program_folder)
+            return
         if "startup" in parts:
             if "xcb" in platforms:
                 with Display(runtime_dir) as display:

@@ -8,6 +8,7 @@
 #include "windowtexts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -20,9 +21,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The faces the questionnaire window shows.
+// The faces the questionnaire window shows. Windows has no Bookman: the
+// window brings the face as the program does.
 const QString SansSerif = u"Liberation Sans"_s;
+#ifdef Q_OS_WIN
+const QString Serif = u"URW Bookman"_s;
+#else
 const QString Serif = u"Bookman Old Style"_s;
+#endif
 
 QFont font(const QString &family, int pixelSize, bool bold = false)
 {
@@ -44,6 +50,10 @@ void colour(QWidget *widget, QPalette::ColorRole role, QRgb rgb)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+#ifdef Q_OS_WIN
+    QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath()
+                                      + u"/fonts/URWBookman-Demi.otf"_s);
+#endif
 
     QWidget window;
     window.setWindowTitle(QuestionnaireCaption.toString());
