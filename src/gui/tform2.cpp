@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -124,6 +125,10 @@ void TForm2::Show(const CategoryScores &scores)
     else if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
     m_shownBefore = true;
+    // Wayland lets no program raise, activate or restore a window that is
+    // already on the screen; one shown anew comes to the front with the focus.
+    if (isVisible() && QGuiApplication::platformName().startsWith(u"wayland"_s))
+        hide();
     show();
     raise();
     activateWindow();
