@@ -57,5 +57,8 @@ else()
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS ${proftest_depends})
 unset(proftest_depends)
+# On a Wayland session Qt runs on its wayland platform where it has one, and
+# on XWayland otherwise.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
 include(CPack)

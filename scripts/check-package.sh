@@ -64,6 +64,8 @@ check "Section is not education" test "$(field Section)" = education
 check "Maintainer \"$(field Maintainer)\" is not a name and <$email>" \
     grep -Eq "^[^<]+ <$email>\$" <<<"$(field Maintainer)"
 check "Description has no extended description" test "$(field Description | wc -l)" -gt 1
+check "Recommends \"$(field Recommends)\" does not name qt6-wayland, Qt's platform for Wayland" \
+    grep -qw qt6-wayland <<<"$(field Recommends)"
 
 # Dependencies: every clause is a package name with an optional version.
 depends=$(field Depends)

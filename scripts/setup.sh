@@ -4,8 +4,9 @@
 #   --tests adds what the test suite needs: CUPS for a private print server
 #   (its queues write into the test's folder through the tests' own backend,
 #   so no printer driver is installed and the machine's print system gains no
-#   queue), the desktop-file validators, memcheck, and Qt Charts for the
-#   benchmarks, which the suite builds and smoke-runs.
+#   queue), the desktop-file validators, memcheck, Qt Charts for the
+#   benchmarks, which the suite builds and smoke-runs, and what the
+#   screen-reader tests run on (the accessibility bus, Xvfb, Weston).
 #   --list-packages prints the Debian packages it would install, one a line,
 #   and does nothing else.
 # There is one build folder, build/, and what --tests adds to it stays: a
@@ -14,9 +15,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 
-# qt6-translations-l10n: Qt's own texts in Russian, which the program loads.
+# qt6-translations-l10n: Qt's own texts in Russian, which the program loads;
+# qt6-wayland: Qt's platform for a Wayland session.
 packages=(cmake g++ ninja-build qt6-base-dev libcups2-dev fonts-liberation fonts-urw-base35
-          qt6-translations-l10n)
+          qt6-translations-l10n qt6-wayland)
 options=()
 tests=false list=false
 for argument in "$@"; do
@@ -31,6 +33,9 @@ if $tests; then
     # that its CMake package needs.
     packages+=(cups poppler-utils desktop-file-utils appstream valgrind
                qt6-charts-dev libqt6opengl6-dev)
+    # The screen-reader tests: a private session bus, the accessibility bus
+    # and a listener on it, X11 with a window manager, Wayland, and keys.
+    packages+=(dbus-daemon at-spi2-core python3-pyatspi xvfb openbox weston xdotool)
     options+=(-DPROFTEST_BUILD_BENCHMARKS=ON)
 fi
 if $list; then

@@ -3,6 +3,7 @@
 
 int main(int argc, char *argv[])
 {
+    ProftestApplication::preferWayland();
     ProftestApplication app(argc, argv);
     Program program;
     program.show();
