@@ -277,6 +277,8 @@ private slots:
     void loginProtectedServerIsReported_data();
     void loginProtectedServerIsReported();
     void lateCreateJobAnswerLeavesNoJob();
+    void pressAndCloseWhileThePageIsFollowed();
+    void slowPrinterIsNotWaitedOut();
     void closingDuringAConnectEndsPromptly();
 
 private:
@@ -1063,6 +1065,51 @@ void TstPrinting::lateCreateJobAnswerLeavesNoJob()
     QCOMPARE(m_cupsd.activeJobs(Queue), 0);
     QVERIFY(m_cupsd.pdfFiles(Queue).isEmpty());
     gate.open();
+}
+
+void TstPrinting::pressAndCloseWhileThePageIsFollowed()
+{
+    // A printer that takes its time over the page: the job is under way.
+    REQUIRE_OK(addQueue(Queue));
+    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    REQUIRE_OK(m_cupsd.setBackendMode(Queue, {u"delay=60"_s}));
+
+    auto form = std::make_unique<TForm2>();
+    form->Show(risingScores());
+    BoxWatcher watcher;
+    QTest::mouseClick(printoutButton(*form), Qt::LeftButton);
+    // Taken, and followed.
+    QTRY_COMPARE_WITH_TIMEOUT(m_cupsd.activeJobs(Queue), 1, JobTimeoutMs);
+    QVERIFY(printerOf(*form)->isPrinting());
+    QTest::mouseClick(printoutButton(*form), Qt::LeftButton);
+    QTRY_COMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.boxes().first().text, u"Printing in progress."_s);
+    QCOMPARE(m_cupsd.activeJobs(Queue), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    form.reset();
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+    QCoreApplication::processEvents();
+    QCOMPARE(watcher.boxes().size(), 1);
+}
+
+void TstPrinting::slowPrinterIsNotWaitedOut()
+{
+    REQUIRE_OK(addQueue(Queue));
+    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    REQUIRE_OK(m_cupsd.setBackendMode(Queue, {u"delay=60"_s}));
+
+    TForm2 form;
+    form.Show(risingScores());
+    QElapsedTimer clock;
+    clock.start();
+    REQUIRE_NO_BOX(pressPrintout(form));
+    // Printing without trouble for a few seconds is enough: the job's bound
+    // of 15 seconds is not waited out.
+    QVERIFY2(clock.elapsed() < CupsPrinter::DefaultTimeout.count() / 2,
+             qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+    QCOMPARE(m_cupsd.activeJobs(Queue), 1);
 }
 
 void TstPrinting::closingDuringAConnectEndsPromptly()

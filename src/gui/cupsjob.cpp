@@ -33,6 +33,10 @@ constexpr qsizetype WriteChunk = 64 * 1024;
 // trouble may last before it is reported rather than waited out.
 constexpr std::chrono::milliseconds FollowInterval{200};
 constexpr std::chrono::milliseconds TroubleGrace{2000};
+// A page that has printed this long without trouble is on its way: a slow
+// printer is not waited out. A printer that fails at the start of a job
+// does so well within it.
+constexpr std::chrono::milliseconds PrintingSettles{3000};
 // What the cancelling of a job that we gave up on may take; shorter once the
 // program is closing, which must never wait long.
 constexpr std::chrono::milliseconds CleanUpLimit{2000};
@@ -359,6 +363,7 @@ void CupsJob::follow(int jobId)
     m_deadline = QDeadlineTimer(m_timeout, Qt::PreciseTimer);
     std::optional<JobProgress> last;
     QElapsedTimer trouble;
+    QElapsedTimer printing;
     const QString printer = printerLabel();
     for (;;) {
         if (std::optional<JobProgress> progress = progressOf(jobId))
@@ -368,12 +373,18 @@ void CupsJob::follow(int jobId)
         // A server that stops answering has the page all the same.
         if (!last)
             return;
-        if (!reportsTrouble(*last))
-            trouble.invalidate();
-        else if (!trouble.isValid())
-            trouble.start();
-        const bool final = m_deadline.hasExpired()
-            || (trouble.isValid() && trouble.elapsed() >= TroubleGrace.count());
+        const bool troubled = reportsTrouble(*last);
+        const auto lasting = [](QElapsedTimer &since, bool now, std::chrono::milliseconds span) {
+            if (!now)
+                since.invalidate();
+            else if (!since.isValid())
+                since.start();
+            return since.isValid() && since.elapsed() >= span.count();
+        };
+        const bool troubleLasted = lasting(trouble, troubled, TroubleGrace);
+        const bool printingSettled
+            = lasting(printing, last->state == IPP_JSTATE_PROCESSING && !troubled, PrintingSettles);
+        const bool final = m_deadline.hasExpired() || troubleLasted || printingSettled;
         if (std::optional<PrintOutcome> outcome = judgeJob(*last, printer, final)) {
             if (outcome->status != PrintOutcome::Status::Accepted)
                 m_outcome = std::move(outcome);

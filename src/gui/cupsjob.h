@@ -21,7 +21,9 @@ struct CupsLibrary;
 struct JobProgress;
 
 // One job's way through the print system: found, drawn, sent, then followed
-// until the print server says how it goes. open() and submit() run on a
+// until the print server says how it goes: printed, printing for a while
+// without trouble, lost, or waiting for something (a stopped queue, a held
+// job, a printer in trouble), within a bound. open() and submit() run on a
 // worker thread, render() on the printer's; each step does nothing once the
 // job has an outcome. The futures that chain the steps hand the job from
 // thread to thread.
