@@ -48,7 +48,10 @@ fi
 sleep "$delay"
 [ "$exit_code" -ne 0 ] && exit "$exit_code"
 
-# Written aside and moved, so that a job's file is complete once it is there.
+# Written aside and moved, so that a job's file is complete once it is there;
+# readable by whoever checks it. A PostScript job (Wine's printer driver
+# sends one) reaches it as PDF too: the scheduler converts it (gstopdf).
+umask 022
 part="$folder/.job-$1.part"
 if [ $# -eq 6 ]; then
     cat -- "$6" >"$part" || exit 1
