@@ -229,9 +229,6 @@ try:
 
     questionnaire_title = "Психологический тест"
     results_name = "Результаты тестирования"
-    position, _ = wait_until(lambda: focused(Atspi.Role.PUSH_BUTTON, "Выход"),
-                             "focus on Exit at start")
-
     def application():
         desktop = Atspi.get_desktop(0)
         for index in range(desktop.get_child_count()):
@@ -251,6 +248,29 @@ try:
             if child:
                 find(child, predicate, found)
         return found
+
+    def focus_now():
+        """The name of the object that has the focus now, as its state says."""
+        owners = find(app, lambda o: o.get_state_set().contains(Atspi.StateType.FOCUSED))
+        return owners[0].get_name() if owners else None
+
+    def questionnaire_active():
+        frames = find(app, lambda o: o.get_role() == Atspi.Role.FRAME
+                      and o.get_name().startswith(questionnaire_title))
+        if frames and frames[0].get_state_set().contains(Atspi.StateType.ACTIVE):
+            return True
+        if not args.wayland:
+            # A window mapped before openbox was up is not given the focus.
+            subprocess.run(["xdotool", "search", "--name", f"^{questionnaire_title}", "windowactivate"],
+                           env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            settle(0.1)
+        return False
+
+    # The program may join the bus after its window took the focus: the
+    # states tell where the focus is.
+    wait_until(questionnaire_active, "questionnaire window active at start")
+    wait_until(lambda: focus_now() == "Выход", "focus on Exit at start")
+    position = len(heard)
 
     def memo_text():
         memos = find(app, lambda o: o.get_role() == Atspi.Role.TEXT and o.get_name() == "Текст вопроса")
