@@ -279,6 +279,7 @@ private slots:
     void lateCreateJobAnswerLeavesNoJob();
     void pressAndCloseWhileThePageIsFollowed();
     void slowPrinterIsNotWaitedOut();
+    void pageWaitingBehindOthersIsNotReported();
     void closingDuringAConnectEndsPromptly();
 
 private:
@@ -1110,6 +1111,29 @@ void TstPrinting::slowPrinterIsNotWaitedOut()
     QVERIFY2(clock.elapsed() < CupsPrinter::DefaultTimeout.count() / 2,
              qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
     QCOMPARE(m_cupsd.activeJobs(Queue), 1);
+}
+
+void TstPrinting::pageWaitingBehindOthersIsNotReported()
+{
+    // Another page takes the printer for a minute.
+    REQUIRE_OK(addQueue(Queue));
+    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    REQUIRE_OK(m_cupsd.setBackendMode(Queue, {u"delay=60"_s}));
+    CupsPrinter other;
+    REQUIRE_ACCEPTED(printDirectly(other, u"other"_s, fillInnerSquare));
+    QCOMPARE(m_cupsd.activeJobs(Queue), 1);
+
+    constexpr std::chrono::seconds limit{2};
+    TForm2 form;
+    form.Show(risingScores());
+    printerOf(form)->setTimeout(limit);
+    QElapsedTimer clock;
+    clock.start();
+    REQUIRE_NO_BOX(pressPrintout(form));
+    // Watched to the end of its bound, then left to its turn.
+    QVERIFY2(clock.elapsed() >= std::chrono::milliseconds(limit).count(),
+             qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+    QCOMPARE(m_cupsd.activeJobs(Queue), 2);
 }
 
 void TstPrinting::closingDuringAConnectEndsPromptly()
