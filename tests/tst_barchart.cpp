@@ -2,6 +2,7 @@
 #include "categories.h"
 #include "chartfixtures.h"
 #include "chartpainter.h"
+#include "pixels.h"
 
 #include <QImage>
 #include <QPainter>
@@ -78,6 +79,7 @@ private slots:
     void newPointsShowEveryBar();
     void interruptedDragLeavesNothing_data();
     void interruptedDragLeavesNothing();
+    void focusWithBarsOnly();
 
 private:
     std::unique_ptr<BarChart> m_chart;
@@ -581,6 +583,41 @@ void TestBarChart::zoomedBarsStayInTheBox()
         }
     }
     QCOMPARE(overWalls, 0);
+}
+
+// With bars the chart takes the focus, and shows it as a dotted frame just
+// inside its bevel, on the screen only; without bars it takes none.
+void TestBarChart::focusWithBarsOnly()
+{
+    QWidget window;
+    auto *chart = new BarChart(&window);
+    chart->resize(chart->sizeHint());
+    window.resize(chart->size());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QRect frameRow(10, 2, 700, 1);
+    const QRect frameColumn(2, 10, 1, 300);
+
+    QCOMPARE(chart->focusPolicy(), Qt::NoFocus);
+    chart->setPoints(pointsScoring(VariedScores));
+    QCOMPARE(chart->focusPolicy(), Qt::StrongFocus);
+    const QImage unfocused = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(pixelsOf(unfocused, frameRow, Qt::black), 0);
+    chart->setFocus();
+    QVERIFY(chart->hasFocus());
+    const QImage focused = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Dotted: a dot, then a gap, all round.
+    for (const QRect &line : {frameRow, frameColumn}) {
+        const int length = line.width() * line.height();
+        const int dots = pixelsOf(focused, line, Qt::black);
+        QVERIFY2(dots >= length / 4 && dots <= length / 2, qPrintable(QString::number(dots)));
+    }
+    // The drawing that printing and tests use has no frame.
+    QCOMPARE(render(*chart), render(chart->size(), pointsScoring(VariedScores)));
+
+    chart->clear();
+    QCOMPARE(chart->focusPolicy(), Qt::NoFocus);
 }
 
 QTEST_MAIN(TestBarChart)
