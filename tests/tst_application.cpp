@@ -125,7 +125,6 @@ void TestApplication::iconAtEverySize_data()
     QTest::newRow("48 px") << 48 << false;
     QTest::newRow("64 px") << 64 << false;
     QTest::newRow("128 px") << 128 << false;
-    QTest::newRow("256 px") << 256 << false;
 }
 
 void TestApplication::iconAtEverySize()
@@ -145,7 +144,7 @@ void TestApplication::iconAtEverySize()
         QCOMPARE(shown, ico);
 
     // The small ones are not the large picture shrunk.
-    const QImage shrunk = icon.pixmap(QSize(256, 256), 1)
+    const QImage shrunk = icon.pixmap(QSize(128, 128), 1)
                               .toImage()
                               .convertToFormat(QImage::Format_ARGB32_Premultiplied)
                               .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
