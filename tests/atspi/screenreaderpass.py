@@ -49,6 +49,7 @@ parser = argparse.ArgumentParser()
 parser.add_argument("--program", required=True)
 parser.add_argument("--qt-plugins", required=True, help="Qt's plugin folder")
 parser.add_argument("--wayland", action="store_true")
+parser.add_argument("--screenshot", help="a PNG of the display at the end (needs imagemagick)")
 args = parser.parse_args()
 
 # A private session bus: nothing of the desktop's is touched or heard.
@@ -354,6 +355,9 @@ try:
 
     if program.poll() is not None:
         fail(f"the program ended with status {program.returncode}")
+    if args.screenshot:
+        settle(0.5)
+        subprocess.run(["import", "-window", "root", args.screenshot], env=environment, check=True)
     print("PASS: every statement heard as it came, the ranked scores after Result"
           + (", and the second pass's results window in front on Wayland" if args.wayland else ""))
 finally:
