@@ -276,7 +276,8 @@ private slots:
     void classPageFollowsItsPrintersPaper();
     void loginProtectedServerIsReported_data();
     void loginProtectedServerIsReported();
-    void lateCreateJobAnswerLeavesNoJob();
+    void lateAnswerLeavesNoJob_data();
+    void lateAnswerLeavesNoJob();
     void pressAndCloseWhileThePageIsFollowed();
     void slowPrinterIsNotWaitedOut();
     void pageWaitingBehindOthersIsNotReported();
@@ -1042,15 +1043,27 @@ void TstPrinting::loginProtectedServerIsReported()
     QVERIFY2(clock.elapsed() < 2000, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
 }
 
-void TstPrinting::lateCreateJobAnswerLeavesNoJob()
+void TstPrinting::lateAnswerLeavesNoJob_data()
 {
+    QTest::addColumn<int>("operation");
+    // The job's number never reaches the program.
+    QTest::newRow("Create-Job") << int(IPP_OP_CREATE_JOB);
+    // The page is in the queue, and would print after the box.
+    QTest::newRow("Send-Document") << int(IPP_OP_SEND_DOCUMENT);
+}
+
+void TstPrinting::lateAnswerLeavesNoJob()
+{
+    QFETCH(int, operation);
     REQUIRE_OK(addQueue(Queue));
     REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    // A printer slow enough for the page to be still there when the
+    // program gives up.
+    REQUIRE_OK(m_cupsd.setBackendMode(Queue, {u"delay=60"_s}));
     ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
     REQUIRE_OK(gate.listen());
     pointAt(gate.socketPath());
-    // The scheduler makes the job; its number never reaches the program.
-    gate.holdAnswersTo(IPP_OP_CREATE_JOB);
+    gate.holdAnswersTo(operation);
 
     constexpr std::chrono::seconds limit{2};
     TForm2 form;
@@ -1062,8 +1075,9 @@ void TstPrinting::lateCreateJobAnswerLeavesNoJob()
              u"CUPS Error.  Code: %1.\nСлужба печати не ответила за 2 с."_s.arg(
                  int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)));
     QVERIFY(gate.heldBytes() > 0);
-    // Nothing waits in the queue for a page, nor prints after the box.
+    // Nothing waits in the queue, nor prints after the box.
     QCOMPARE(m_cupsd.activeJobs(Queue), 0);
+    QCOMPARE(m_cupsd.completedJobs(Queue), 0);
     QVERIFY(m_cupsd.pdfFiles(Queue).isEmpty());
     gate.open();
 }

@@ -350,7 +350,9 @@ void CupsJob::submit()
             return refuse();
         }
     }
-    if (failed(m_cups->cupsFinishDestDocument(m_http.get(), m_dest.get(), m_info.get())))
+    // An answer that never came is no success, whatever libcups says of it.
+    if (failed(m_cups->cupsFinishDestDocument(m_http.get(), m_dest.get(), m_info.get()))
+        || !keepWaiting())
         return refuse();
     cancel.dismiss();
     follow(jobId);

@@ -2,6 +2,7 @@
 
 #include <QLocalSocket>
 
+#include <cctype>
 #include <utility>
 
 namespace {
@@ -97,17 +98,26 @@ void ServerGate::passRequest(Link *link)
     if (m_heldOperation == 0 || link->holding)
         return;
     // An IPP request's body opens with its version (2.0 or 1.1 from libcups)
-    // and the operation, right after the HTTP headers.
+    // and the operation, right after the HTTP headers, or after the first
+    // chunk's size where the body is chunked (a document's upload).
     link->sent += request;
-    QByteArray operation(2, '\0');
-    operation[0] = char(m_heldOperation >> 8);
-    operation[1] = char(m_heldOperation & 0xff);
-    for (const QByteArray &version : {QByteArray("\x02\x00", 2), QByteArray("\x01\x01", 2)}) {
-        if (link->sent.contains("\r\n\r\n" + version + operation))
+    const auto isOperation = [this](const QByteArray &body) {
+        return body.size() >= 4 && (body.startsWith("\x02\x00") || body.startsWith("\x01\x01"))
+            && ((uchar(body[2]) << 8) | uchar(body[3])) == m_heldOperation;
+    };
+    for (qsizetype end = link->sent.indexOf("\r\n\r\n"); end >= 0;
+         end = link->sent.indexOf("\r\n\r\n", end + 1)) {
+        QByteArray body = link->sent.mid(end + 4);
+        qsizetype digits = 0;
+        while (digits < body.size() && std::isxdigit(uchar(body[digits])))
+            ++digits;
+        if (digits > 0 && body.mid(digits, 2) == "\r\n")
+            body = body.mid(digits + 2);
+        if (isOperation(body) || isOperation(link->sent.mid(end + 4)))
             link->holding = true;
     }
     // Enough of the last bytes for a header that comes in two reads.
-    constexpr qsizetype Kept = 16;
+    constexpr qsizetype Kept = 32;
     link->sent = link->sent.right(Kept);
 }
 
