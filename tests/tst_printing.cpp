@@ -1065,14 +1065,14 @@ void TstPrinting::lateAnswerLeavesNoJob()
     pointAt(gate.socketPath());
     gate.holdAnswersTo(operation);
 
-    constexpr std::chrono::seconds limit{2};
+    constexpr std::chrono::seconds limit{1};
     TForm2 form;
     form.Show(risingScores());
     printerOf(form)->setTimeout(limit);
     const QList<BoxReading> boxes = pressPrintout(form);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text,
-             u"CUPS Error.  Code: %1.\nСлужба печати не ответила за 2 с."_s.arg(
+             u"CUPS Error.  Code: %1.\nСлужба печати не ответила за 1 с."_s.arg(
                  int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)));
     QVERIFY(gate.heldBytes() > 0);
     // Nothing waits in the queue, nor prints after the box.
@@ -1134,6 +1134,8 @@ void TstPrinting::pageWaitingBehindOthersIsNotReported()
     REQUIRE_OK(m_cupsd.setServerDefault(Queue));
     REQUIRE_OK(m_cupsd.setBackendMode(Queue, {u"delay=60"_s}));
     CupsPrinter other;
+    // Its page is followed no longer than needed here.
+    other.setTimeout(std::chrono::seconds(1));
     REQUIRE_ACCEPTED(printDirectly(other, u"other"_s, fillInnerSquare));
     QCOMPARE(m_cupsd.activeJobs(Queue), 1);
 
