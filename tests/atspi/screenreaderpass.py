@@ -55,7 +55,7 @@ args = parser.parse_args()
 # A private session bus: nothing of the desktop's is touched or heard.
 if os.environ.get("PROFTEST_PRIVATE_BUS") != "1":
     if not shutil.which("dbus-run-session"):
-        skip("dbus-run-session (package dbus) is missing")
+        skip("dbus-run-session (package dbus-daemon) is missing")
     os.environ["PROFTEST_PRIVATE_BUS"] = "1"
     os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
 
@@ -77,7 +77,7 @@ if not os.access(BUS_LAUNCHER, os.X_OK):
     skip(f"{BUS_LAUNCHER} (package at-spi2-core) is missing")
 if args.wayland:
     platforms = os.path.join(args.qt_plugins, "platforms")
-    if not any(name.startswith("libqwayland") for name in os.listdir(platforms)):
+    if not os.path.isdir(platforms) or not any(n.startswith("libqwayland") for n in os.listdir(platforms)):
         skip(f"Qt's wayland platform is not in {platforms} (package qt6-wayland)")
 
 scratch = tempfile.TemporaryDirectory(prefix="proftest-atspi-")
