@@ -3,7 +3,6 @@
 
 int main(int argc, char *argv[])
 {
-    ProftestApplication::preferWayland();
     ProftestApplication app(argc, argv);
     Program program;
     program.show();

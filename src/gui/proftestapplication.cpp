@@ -53,13 +53,6 @@ ProftestApplication::ProftestApplication(int &argc, char **argv)
 #endif
 }
 
-void ProftestApplication::preferWayland()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
-}
-
 bool ProftestApplication::notify(QObject *receiver, QEvent *event)
 {
     // The last net only: the handlers report their failures as values and

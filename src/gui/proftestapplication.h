@@ -11,11 +11,6 @@ class ProftestApplication : public QApplication
 public:
     ProftestApplication(int &argc, char **argv);
 
-    // On a Wayland session, Qt's wayland platform, and X11 (XWayland) where
-    // that cannot start; Qt 6.4 itself keeps to X11 on GNOME. A platform the
-    // user names wins. Called before the application object is made.
-    static void preferWayland();
-
     // Shows an error that escapes a handler instead of ending the program;
     // a last net, not the way errors are reported.
     bool notify(QObject *receiver, QEvent *event) override;
