@@ -57,7 +57,7 @@ public:
         m_scene.addItem(m_chart);
         m_chart->setTitle(u"Результат."_s);
         m_chart->setTitleFont(chartTitleFont());
-        m_chart->setTitleBrush(QColor::fromRgb(ChartLook::TitleColour));
+        m_chart->setTitleBrush(QColor::fromRgb(ChartLook::TitleColor));
         m_chart->legend()->setAlignment(Qt::AlignRight);
         m_chart->legend()->setFont(chartTextFont());
 
@@ -66,7 +66,7 @@ public:
         series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
         for (const BarPoint &point : points) {
             auto *set = new QBarSet(point.label);
-            set->setColor(point.colour);
+            set->setColor(point.color);
             set->setBorderColor(Qt::black);
             set->setLabelFont(chartTextFont());
             set->setLabelColor(Qt::black);

@@ -38,7 +38,7 @@ QFont font(const QString &family, int pixelSize, bool bold = false)
     return result;
 }
 
-void colour(QWidget *widget, QPalette::ColorRole role, QRgb rgb)
+void color(QWidget *widget, QPalette::ColorRole role, QRgb rgb)
 {
     QPalette palette = widget->palette();
     palette.setColor(role, QColor::fromRgb(rgb));
@@ -60,14 +60,14 @@ int main(int argc, char *argv[])
     window.move(326, 139);
     window.resize(581, 329);
     window.setFont(font(SansSerif, 17));
-    colour(&window, QPalette::Window, 0x008080);
+    color(&window, QPalette::Window, 0x008080);
     window.setAutoFillBackground(true);
 
     auto *text = new QLabel(Instructions.toString(), &window);
     text->setGeometry(0, 0, 577, 225);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setFont(font(Serif, 15, true));
-    colour(text, QPalette::Window, 0xFFFFE1);
+    color(text, QPalette::Window, 0xFFFFE1);
     text->setAutoFillBackground(true);
 
     auto *emblem = new QLabel(&window);

@@ -14,12 +14,12 @@
 // from 1 (the same) to 21 (black on white).
 inline double contrastRatio(const QColor &a, const QColor &b)
 {
-    const auto luminance = [](const QColor &colour) {
+    const auto luminance = [](const QColor &color) {
         const auto linear = [](double c) {
             return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
         };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
-            + 0.0722 * linear(colour.blueF());
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
+            + 0.0722 * linear(color.blueF());
     };
     const double first = luminance(a);
     const double second = luminance(b);
@@ -51,24 +51,23 @@ template<typename Predicate> int countPixels(const QImage &image, const QRect &a
 }
 
 // The pixels of area in exactly this colour.
-inline int pixelsOf(const QImage &image, const QRect &area, const QColor &colour)
+inline int pixelsOf(const QImage &image, const QRect &area, const QColor &color)
 {
-    return countPixels(image, area, [rgb = colour.rgb()](QRgb pixel) { return pixel == rgb; });
+    return countPixels(image, area, [rgb = color.rgb()](QRgb pixel) { return pixel == rgb; });
 }
 
 // Within tolerance of colour in each channel: a colour as antialiasing, a
 // style's shading or the way through a print system leave it.
-inline bool isNear(QRgb pixel, QRgb colour, int tolerance = 40)
+inline bool isNear(QRgb pixel, QRgb color, int tolerance = 40)
 {
-    return qAbs(qRed(pixel) - qRed(colour)) <= tolerance
-        && qAbs(qGreen(pixel) - qGreen(colour)) <= tolerance
-        && qAbs(qBlue(pixel) - qBlue(colour)) <= tolerance;
+    return qAbs(qRed(pixel) - qRed(color)) <= tolerance
+        && qAbs(qGreen(pixel) - qGreen(color)) <= tolerance
+        && qAbs(qBlue(pixel) - qBlue(color)) <= tolerance;
 }
 
-inline int pixelsNear(const QImage &image, const QRect &area, const QColor &colour)
+inline int pixelsNear(const QImage &image, const QRect &area, const QColor &color)
 {
-    return countPixels(image, area,
-                       [rgb = colour.rgb()](QRgb pixel) { return isNear(pixel, rgb); });
+    return countPixels(image, area, [rgb = color.rgb()](QRgb pixel) { return isNear(pixel, rgb); });
 }
 
 // Nearer black than white: text and lines, on the screen or on paper.

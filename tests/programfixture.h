@@ -14,7 +14,7 @@ protected:
     void startProgram()
     {
         program = std::make_unique<Program>();
-        state = &program->state;
+        state = &program->questionnaire;
         form1 = &program->Form1;
         form2 = &program->Form2;
     }

@@ -119,23 +119,23 @@ void TestBarChart::paintsBars()
         const ChartGeometry::Bar &bar = g.bars[i];
         const QRect &f = bar.front;
         const int score = scores[i];
-        const QColor colour = points[i].colour;
+        const QColor color = points[i].color;
         const int middle = f.left() + f.width() / 2;
         const QByteArray where = "bar " + QByteArray::number(i + 1);
 
-        QVERIFY2(pixel(image, middle + d / 2, f.top() - d / 2) == bar.topColour, where);
+        QVERIFY2(pixel(image, middle + d / 2, f.top() - d / 2) == bar.topColor, where);
         if (score == 0) {
             QCOMPARE(f.height(), 0);
             QCOMPARE(f.top(), zeroRow);
         } else {
             const int y = f.top() + f.height() / 2;
-            QVERIFY2(pixel(image, middle, y) == colour, where);
-            QVERIFY2(pixel(image, rightLine(f) + d / 2, y - d / 2) == bar.sideColour, where);
+            QVERIFY2(pixel(image, middle, y) == color, where);
+            QVERIFY2(pixel(image, rightLine(f) + d / 2, y - d / 2) == bar.sideColor, where);
             // The bar runs from the zero level towards its score only.
             const int inside = score > 0 ? zeroRow - 2 : zeroRow + 2;
             const int outside = score > 0 ? zeroRow + 2 : zeroRow - d - 2;
-            QVERIFY2(pixel(image, middle, inside) == colour, where);
-            QVERIFY2(pixel(image, middle, outside) != colour, where);
+            QVERIFY2(pixel(image, middle, inside) == color, where);
+            QVERIFY2(pixel(image, middle, outside) != color, where);
         }
 
         // The mark's light yellow lies beyond the bar's end only, inside the
@@ -150,7 +150,7 @@ void TestBarChart::paintsBars()
             QVERIFY2(rows.first() > bottomLine(f), where);
 
         const ChartGeometry::LegendRow &row = g.legend->rows[i];
-        QCOMPARE(pixel(image, row.square.center().x(), row.square.center().y()), colour);
+        QCOMPARE(pixel(image, row.square.center().x(), row.square.center().y()), color);
         QCOMPARE(pixel(image, row.square.left(), row.square.center().y()), Black);
     }
 
@@ -220,8 +220,8 @@ void TestBarChart::keepsPointsInAscendingX()
     expected.insert(1, twin);
     QCOMPARE(chart.Series1().points(), expected);
     const ChartGeometry &g = chart.chartGeometry();
-    QCOMPARE(g.bars.first().frontColour, QColor(QRgb(CategoryByNumber(1).colour)));
-    QCOMPARE(g.bars.last().frontColour, QColor(QRgb(CategoryByNumber(CategoryCount).colour)));
+    QCOMPARE(g.bars.first().frontColor, QColor(QRgb(categoryByNumber(1).color)));
+    QCOMPARE(g.bars.last().frontColor, QColor(QRgb(categoryByNumber(CategoryCount).color)));
 }
 
 void TestBarChart::leftDrags_data()

@@ -53,8 +53,8 @@ void TestCategories::itemsOfACategory_data()
 void TestCategories::itemsOfACategory()
 {
     QFETCH(int, item);
-    QTEST(ItemCategory(item), "category");
-    QTEST(ItemSign(item), "sign");
+    QTEST(itemCategory(item), "category");
+    QTEST(itemSign(item), "sign");
 }
 
 namespace {
@@ -172,15 +172,15 @@ void TestCategories::ranking()
 void TestCategories::table()
 {
     for (int k = 1; k <= CategoryCount; ++k) {
-        const Category &category = CategoryByNumber(k);
+        const Category &category = categoryByNumber(k);
         const QString number = QString::number(k);
         QVERIFY2(category.label.startsWith(u"(%1) "_s.arg(number)), qPrintable(number));
         QVERIFY2(category.line.startsWith(u"%1. "_s.arg(number)), qPrintable(number));
-        QCOMPARE(category.colour & 0xFF000000u, 0u);
+        QCOMPARE(category.color & 0xFF000000u, 0u);
     }
-    QCOMPARE(CategoryByNumber(7).line,
+    QCOMPARE(categoryByNumber(7).line,
              u"7. \"Героический труд\" (службы безопасности, спасатели, пожарники и т.д.)");
-    QCOMPARE(CategoryByNumber(20).colour, 0xC0C0C0u);
+    QCOMPARE(categoryByNumber(20).color, 0xC0C0C0u);
 }
 
 void TestCategories::numbersOutOfRangeAreRefused_data()
@@ -198,11 +198,11 @@ void TestCategories::numbersOutOfRangeAreRefused()
     // In every build, not only where assertions are compiled in: nothing
     // reads past the tables.
     QFETCH(int, k);
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, CategoryByNumber(k));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, categoryByNumber(k));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, CategoryScore(filled(1), k));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, CategoryScores().score(k));
     try {
-        CategoryByNumber(k);
+        categoryByNumber(k);
     } catch (const std::out_of_range &error) {
         // What the error box would show, should it ever get there.
         QCOMPARE(QString::fromUtf8(error.what()), u"Нет направления с номером %1"_s.arg(k));

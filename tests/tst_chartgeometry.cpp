@@ -133,7 +133,7 @@ void TestChartGeometry::layoutWithLegend()
     QList<int> steps;
     for (qsizetype i = 0; i < g.bars.size(); ++i) {
         const ChartGeometry::Bar &bar = g.bars[i];
-        QCOMPARE(bar.frontColour, QColor(QRgb(CategoryByNumber(int(i) + 1).colour)));
+        QCOMPARE(bar.frontColor, QColor(QRgb(categoryByNumber(int(i) + 1).color)));
         QCOMPARE(bar.front.width(), drawnBar);
         QVERIFY(lines(face).contains(lines(bar.front)));
         if (i > 0)
@@ -263,9 +263,9 @@ void TestChartGeometry::darkensSideAndTop()
     QFETCH(QColor, top);
     const ChartGeometry g = computeChartGeometry({817, 393}, pointsScoring(VariedScores));
     const ChartGeometry::Bar &bar = g.bars[category - 1];
-    QCOMPARE(bar.frontColour, front);
-    QCOMPARE(bar.sideColour, side);
-    QCOMPARE(bar.topColour, top);
+    QCOMPARE(bar.frontColor, front);
+    QCOMPARE(bar.sideColor, side);
+    QCOMPARE(bar.topColor, top);
 }
 
 void TestChartGeometry::marksSitBeyondBarEnds_data()
@@ -335,8 +335,8 @@ void TestChartGeometry::legendKeepsAllRows()
     for (qsizetype i = 0; i < legend.rows.size(); ++i) {
         const ChartGeometry::LegendRow &row = legend.rows[i];
         QCOMPARE(row.caption,
-                 u"%1 %2"_s.arg(VariedScores[i]).arg(CategoryByNumber(int(i) + 1).label));
-        QCOMPARE(row.colour, points[i].colour);
+                 u"%1 %2"_s.arg(VariedScores[i]).arg(categoryByNumber(int(i) + 1).label));
+        QCOMPARE(row.color, points[i].color);
         QCOMPARE(row.text.height(), rowHeight);
         if (i > 0)
             QCOMPARE(row.text.top(), legend.rows[i - 1].text.top() + rowHeight);

@@ -25,13 +25,13 @@ namespace {
 // A palette as qt6ct's colour schemes write one: the colours of the 21 roles
 // in the order of QPalette::ColorRole, the same in every group but for the
 // disabled texts.
-QPalette schemePalette(const std::array<QRgb, QPalette::NColorRoles> &colours, QRgb disabledText)
+QPalette schemePalette(const std::array<QRgb, QPalette::NColorRoles> &colors, QRgb disabledText)
 {
     QPalette palette;
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         for (const QPalette::ColorGroup group :
              {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, QPalette::ColorRole(role), QColor::fromRgba(colours[role]));
+            palette.setColor(group, QPalette::ColorRole(role), QColor::fromRgba(colors[role]));
     }
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -183,7 +183,7 @@ void TestPalettes::readable()
     {
         QWidget *window;
         const char *name;
-        QColor colour; // the design's
+        QColor color; // the design's
         double contrast;
     };
     const Caption captions[] = {
@@ -207,7 +207,7 @@ void TestPalettes::readable()
                                 .arg(seen.contrast, 0, 'f', 2)));
         // In the design's colour; small antialiased text has few pixels of
         // exactly that colour.
-        QVERIFY2(pixelsNear(image, area, caption.colour) > 10, caption.name);
+        QVERIFY2(pixelsNear(image, area, caption.color) > 10, caption.name);
     }
 
     for (const auto &[window, name] :

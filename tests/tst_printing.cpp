@@ -62,7 +62,7 @@ CategoryScores risingScores()
         {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
 }
 
-QString colourName(QRgb pixel)
+QString colorName(QRgb pixel)
 {
     return QColor(pixel).name();
 }
@@ -429,8 +429,8 @@ void TstPrinting::printoutPrintsTheResults()
     for (int k = 1; k <= CategoryCount; ++k) {
         const QPointF centre = QRectF(geometry.bars[k - 1].front).center();
         const QRgb pixel = image.pixel(toPixel(layout.onPage(QRectF(centre, QSizeF())).topLeft()));
-        QVERIFY2(isNear(pixel, CategoryByNumber(k).colour),
-                 qPrintable(u"bar %1 is %2"_s.arg(k).arg(colourName(pixel))));
+        QVERIFY2(isNear(pixel, categoryByNumber(k).color),
+                 qPrintable(u"bar %1 is %2"_s.arg(k).arg(colorName(pixel))));
     }
     QVERIFY(inkPixels(image, toPixels(chart)) > 0);
 

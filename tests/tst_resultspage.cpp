@@ -323,7 +323,7 @@ void TstResultsPage::printedText()
     qsizetype at = 0;
     for (int k : order) {
         const QString row = QString::number(scores[k - 1]) + u' '
-            + CategoryByNumber(k).line.toString().simplified();
+            + categoryByNumber(k).line.toString().simplified();
         const qsizetype found = text.indexOf(row, at);
         QVERIFY2(found >= 0,
                  qPrintable(u"category %1 is not printed as \"%2\" after %3 in:\n%4"_s.arg(k)
@@ -347,7 +347,7 @@ void TstResultsPage::printedText()
     const QString bold = joined(runs, true);
     const QString regular = joined(runs, false);
     for (qsizetype i = 0; i < order.size(); ++i) {
-        const QString line = CategoryByNumber(order[i]).line.toString().simplified();
+        const QString line = categoryByNumber(order[i]).line.toString().simplified();
         QVERIFY2((i < 4 ? bold : regular).contains(line),
                  qPrintable(u"row %1, category %2"_s.arg(i + 1).arg(order[i])));
         QVERIFY2(!(i < 4 ? regular : bold).contains(line),

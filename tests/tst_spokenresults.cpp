@@ -68,7 +68,7 @@ void TestSpokenResults::namesAreWordsOfTheLabels()
              qPrintable(name));
     // It starts as the chart's label does after its number, so that what is
     // heard matches what is seen.
-    const QString label = CategoryByNumber(category).label.toString();
+    const QString label = categoryByNumber(category).label.toString();
     const QString firstWord = label.section(u' ', 1, 1).remove(u'.');
     QVERIFY2(name.startsWith(firstWord.left(4)), qPrintable(label + u" / "_s + name));
 }

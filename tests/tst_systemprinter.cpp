@@ -205,7 +205,7 @@ void TestSystemPrinter::pageIsPrintedOnTheQueuesPaper()
     for (int k = 1; k <= CategoryCount; ++k) {
         const QPointF centre = QRectF(geometry.bars[k - 1].front).center();
         const QRgb pixel = image.pixel(toPixel(layout.onPage(QRectF(centre, QSizeF())).topLeft()));
-        QVERIFY2(isNear(pixel, CategoryByNumber(k).colour),
+        QVERIFY2(isNear(pixel, categoryByNumber(k).color),
                  qPrintable(u"bar %1 is %2"_s.arg(k).arg(QColor(pixel).name())));
     }
 

@@ -137,7 +137,7 @@ void TestTForm1::controls_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
-    QTest::addColumn<QColor>("textColour");
+    QTest::addColumn<QColor>("textColor");
     QTest::addColumn<bool>("enabled");
 
     const QString sans = u"Liberation Sans"_s;
@@ -196,7 +196,7 @@ void TestTForm1::controls()
     const QPalette::ColorRole role = qobject_cast<QPushButton *>(widget) ? QPalette::ButtonText
         : qobject_cast<QTextEdit *>(widget)                              ? QPalette::Text
                                                                          : QPalette::WindowText;
-    QTEST(widget->palette().color(QPalette::Active, role), "textColour");
+    QTEST(widget->palette().color(QPalette::Active, role), "textColor");
 }
 
 void TestTForm1::tabOrder()
@@ -400,7 +400,7 @@ void TestTForm1::closingEndsTheProgramWhileResultsAreOpen()
 void TestTForm1::disabledButtonsLookDisabled_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QColor>("textColour");
+    QTest::addColumn<QColor>("textColor");
     QTest::addColumn<bool>("disabledAtStart");
 
     QTest::newRow("Start again during the first pass") << u"Button3"_s << QColor(Qt::black) << true;
@@ -410,7 +410,7 @@ void TestTForm1::disabledButtonsLookDisabled_data()
 void TestTForm1::disabledButtonsLookDisabled()
 {
     QFETCH(QString, name);
-    QFETCH(QColor, textColour);
+    QFETCH(QColor, textColor);
     QFETCH(bool, disabledAtStart);
     QWidget *button = control(*form1, name.toLatin1().constData());
     const QRect area = rectIn(*form1, *button);
@@ -420,8 +420,8 @@ void TestTForm1::disabledButtonsLookDisabled()
     const QImage after = rendered(*form1);
     const QImage &enabled = disabledAtStart ? after : before;
     const QImage &disabled = disabledAtStart ? before : after;
-    QVERIFY(pixelsOf(enabled, area, textColour) > 20);
-    QCOMPARE(pixelsOf(disabled, area, textColour), 0);
+    QVERIFY(pixelsOf(enabled, area, textColor) > 20);
+    QCOMPARE(pixelsOf(disabled, area, textColor), 0);
 }
 
 void TestTForm1::focusStandsOutOnTheTeal_data()

@@ -263,8 +263,8 @@ void TestTForm2::resultFillsTheChart()
         const BarPoint &point = points[k - 1];
         QCOMPARE(point.x, double(k));
         QCOMPARE(point.y, double(SpreadScores[k - 1]));
-        QCOMPARE(point.label, CategoryByNumber(k).label.toString());
-        QCOMPARE(point.colour, QColor::fromRgb(CategoryByNumber(k).colour));
+        QCOMPARE(point.label, categoryByNumber(k).label.toString());
+        QCOMPARE(point.color, QColor::fromRgb(categoryByNumber(k).color));
         anyNegative = anyNegative || point.y < 0;
     }
     QVERIFY(anyNegative);

@@ -283,10 +283,11 @@ QString check(Program &program, const Model &model)
     if (QApplication::activeModalWidget())
         return u"a window was left open: %1"_s.arg(
             QApplication::activeModalWidget()->windowTitle());
-    if (program.state.QuestionNo() < 0 || program.state.QuestionNo() > FinishStep)
-        return u"step %1 out of range"_s.arg(program.state.QuestionNo());
-    if (program.state.QuestionNo() != model.questionNo)
-        return u"step %1, expected %2"_s.arg(program.state.QuestionNo()).arg(model.questionNo);
+    if (program.questionnaire.QuestionNo() < 0 || program.questionnaire.QuestionNo() > FinishStep)
+        return u"step %1 out of range"_s.arg(program.questionnaire.QuestionNo());
+    if (program.questionnaire.QuestionNo() != model.questionNo)
+        return u"step %1, expected %2"_s.arg(program.questionnaire.QuestionNo())
+            .arg(model.questionNo);
     if (control(form1, "Button2")->isEnabled() != (model.questionNo < FinishStep))
         return u"Next enabled while complete, or disabled while not"_s;
     if (control(form1, "Button3")->isEnabled() != model.startAgainEnabled)
@@ -305,7 +306,7 @@ QString check(Program &program, const Model &model)
         && (control<QPlainTextEdit>(form2, "Memo1")->toPlainText() != congratulationText()
             || !control<QPlainTextEdit>(form2, "Memo2")
                     ->toPlainText()
-                    .startsWith(CategoryByNumber(1).line)))
+                    .startsWith(categoryByNumber(1).line)))
         return u"the results window's texts are not the program's"_s;
 
     if (chart->isZoomed() != model.chartZoomed)

@@ -48,7 +48,7 @@ void checkCategoryNumber(int k)
         throw std::out_of_range(QString(u"Нет направления с номером %1"_s).arg(k).toStdString());
 }
 
-const Category &CategoryByNumber(int k)
+const Category &categoryByNumber(int k)
 {
     checkCategoryNumber(k);
     return Categories[k - 1];
@@ -64,6 +64,6 @@ int CategoryScore(const AnswerTable &answers, int k)
     checkCategoryNumber(k);
     std::int64_t score = 0;
     for (int item = k; item <= QuestionCount; item += CategoryCount)
-        score += std::int64_t{ItemSign(item)} * answers[item];
+        score += std::int64_t{itemSign(item)} * answers[item];
     return static_cast<std::int32_t>(score);
 }

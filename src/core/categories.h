@@ -9,7 +9,7 @@
 struct Category
 {
     QStringView label; // the bar's label in the chart
-    std::uint32_t colour; // 0xRRGGBB
+    std::uint32_t color; // 0xRRGGBB
     QStringView line; // the line that explains it in the results list
 };
 
@@ -19,16 +19,16 @@ struct Category
 void checkCategoryNumber(int k);
 
 // Category k (1..20); any other k throws std::out_of_range.
-const Category &CategoryByNumber(int k);
+const Category &categoryByNumber(int k);
 
 // Category (1..20) that item n (1..100) belongs to.
-constexpr int ItemCategory(int item)
+constexpr int itemCategory(int item)
 {
     return (item - 1) % CategoryCount + 1;
 }
 
 // +1 for an item that counts for its category, -1 for one against it.
-constexpr int ItemSign(int item)
+constexpr int itemSign(int item)
 {
     return ((item - 1) / CategoryCount) % 2 == 0 ? 1 : -1;
 }

@@ -20,15 +20,15 @@ BarChart::BarChart(QWidget *parent)
 
 void BarChart::setPoints(const QList<BarPoint> &points)
 {
-    m_series.Clear();
+    m_series.clear();
     for (const BarPoint &p : points)
-        m_series.AddXY(p.x, p.y, p.label, p.colour);
+        m_series.addXY(p.x, p.y, p.label, p.color);
     showNewPoints();
 }
 
 void BarChart::clear()
 {
-    m_series.Clear();
+    m_series.clear();
     showNewPoints();
 }
 
@@ -63,7 +63,7 @@ void BarChart::draw(QPainter &painter, const QRect &area) const
     painter.save();
     painter.translate(area.topLeft());
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor(RubberBandColour), 1, Qt::DotLine));
+    painter.setPen(QPen(QColor(RubberBandColor), 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     const QPoint corner(std::min(m_dragStart.x(), m_dragEnd.x()),
                         std::min(m_dragStart.y(), m_dragEnd.y()));

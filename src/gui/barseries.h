@@ -9,7 +9,7 @@ struct BarPoint
     double x = 0;
     double y = 0;
     QString label;
-    QColor colour;
+    QColor color;
 
     friend bool operator==(const BarPoint &, const BarPoint &) = default;
 };
@@ -19,8 +19,8 @@ struct BarPoint
 class BarSeries
 {
 public:
-    void AddXY(double x, double y, const QString &label, const QColor &colour);
-    void Clear() { m_points.clear(); }
+    void addXY(double x, double y, const QString &label, const QColor &color);
+    void clear() { m_points.clear(); }
 
     const QList<BarPoint> &points() const { return m_points; }
     bool isEmpty() const { return m_points.isEmpty(); }

@@ -20,10 +20,10 @@ int toPixel(double v)
     return qRound(std::clamp(v, -PixelLimit, PixelLimit));
 }
 
-QColor darker(const QColor &colour, int by)
+QColor darker(const QColor &color, int by)
 {
-    return QColor(std::max(colour.red() - by, 0), std::max(colour.green() - by, 0),
-                  std::max(colour.blue() - by, 0));
+    return QColor(std::max(color.red() - by, 0), std::max(color.green() - by, 0),
+                  std::max(color.blue() - by, 0));
 }
 
 int percentOf(int length, double percent)
@@ -184,7 +184,7 @@ ChartGeometry::Legend layoutLegend(const QSize &size, const QRect &inner,
                          rowHeight);
         row.caption = captions[i];
         row.shaped = shapedText(row.caption);
-        row.colour = points[i].colour;
+        row.color = points[i].color;
         legend.rows << row;
     }
     return legend;
@@ -420,9 +420,9 @@ BarsAndMarks layoutBars(const BoxLayout &b, const Ranges &r, const ValueMapping 
                              QPoint(right + d, bottom - d), QPoint(right, bottom)});
         bar.top = QPolygon({QPoint(left, barTop), QPoint(left + d, barTop - d),
                             QPoint(right + d, barTop - d), QPoint(right, barTop)});
-        bar.frontColour = p.colour;
-        bar.sideColour = darker(p.colour, SideDarkening);
-        bar.topColour = darker(p.colour, TopDarkening);
+        bar.frontColor = p.color;
+        bar.sideColor = darker(p.color, SideDarkening);
+        bar.topColor = darker(p.color, TopDarkening);
         result.bars << bar;
 
         ChartGeometry::Mark mark = layoutMark(p, whole, d);

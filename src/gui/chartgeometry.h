@@ -17,21 +17,21 @@
 
 // The look of the results chart, in logical pixels at 96 dpi.
 namespace ChartLook {
-inline constexpr QRgb PanelColour = 0xFFFFFF;
+inline constexpr QRgb PanelColor = 0xFFFFFF;
 // A raised bevel as the desktop draws one: white light, grey shade.
-inline constexpr QRgb BevelLightColour = 0xFFFFFF;
-inline constexpr QRgb BevelDarkColour = 0xA0A0A0;
-inline constexpr QRgb OutlineColour = 0x000000;
-inline constexpr QRgb TitleColour = 0x0000FF;
-inline constexpr QRgb LeftWallColour = 0xFFFF80;
-inline constexpr QRgb FloorColour = 0xFFFFFF;
-inline constexpr QRgb MarkBoxColour = 0xFFFF80;
-inline constexpr QRgb MarkTextColour = 0x000000;
-inline constexpr QRgb MarkLineColour = 0xFFFFFF;
-inline constexpr QRgb LegendColour = 0xFFFFFF;
-inline constexpr QRgb LegendTextColour = 0x000000;
-inline constexpr QRgb LegendShadowColour = 0x000000;
-inline constexpr QRgb RubberBandColour = 0x000000;
+inline constexpr QRgb BevelLightColor = 0xFFFFFF;
+inline constexpr QRgb BevelDarkColor = 0xA0A0A0;
+inline constexpr QRgb OutlineColor = 0x000000;
+inline constexpr QRgb TitleColor = 0x0000FF;
+inline constexpr QRgb LeftWallColor = 0xFFFF80;
+inline constexpr QRgb FloorColor = 0xFFFFFF;
+inline constexpr QRgb MarkBoxColor = 0xFFFF80;
+inline constexpr QRgb MarkTextColor = 0x000000;
+inline constexpr QRgb MarkLineColor = 0xFFFFFF;
+inline constexpr QRgb LegendColor = 0xFFFFFF;
+inline constexpr QRgb LegendTextColor = 0x000000;
+inline constexpr QRgb LegendShadowColor = 0x000000;
+inline constexpr QRgb RubberBandColor = 0x000000;
 // The keyboard focus: a dotted frame just inside the bevel.
 inline constexpr int FocusInset = 2;
 
@@ -138,9 +138,9 @@ struct ChartGeometry
         QRect front; // height 0 for a zero score
         QPolygon side;
         QPolygon top;
-        QColor frontColour;
-        QColor sideColour;
-        QColor topColour;
+        QColor frontColor;
+        QColor sideColor;
+        QColor topColor;
         bool visible = true; // zoomed in, a bar may lie outside the box
     };
 
@@ -160,7 +160,7 @@ struct ChartGeometry
         QRect text; // the row's text cell, text centred vertically in it
         QString caption;
         QStaticText shaped;
-        QColor colour;
+        QColor color;
     };
 
     struct Legend

@@ -12,9 +12,9 @@ const QString ChartTitle = u"Результат."_s;
 
 // Width 1 in the painter's own units, so that a scaled printer page gets
 // lines as thick as on screen.
-QPen outlinePen(QRgb colour = OutlineColour)
+QPen outlinePen(QRgb color = OutlineColor)
 {
-    QPen pen{QColor(colour), 1};
+    QPen pen{QColor(color), 1};
     pen.setCosmetic(false);
     return pen;
 }
@@ -31,14 +31,14 @@ void drawCentred(QPainter &painter, const QRect &box, const QStaticText &text)
 void drawPanel(QPainter &painter, const ChartGeometry &g)
 {
     const QRect &panel = g.panel;
-    painter.fillRect(panel, QColor(PanelColour));
+    painter.fillRect(panel, QColor(PanelColor));
     const int right = panel.left() + panel.width() - 1;
     const int bottom = panel.top() + panel.height() - 1;
     // Raised: lit from the top left.
-    painter.setPen(outlinePen(BevelLightColour));
+    painter.setPen(outlinePen(BevelLightColor));
     painter.drawLine(panel.left(), panel.top(), right, panel.top());
     painter.drawLine(panel.left(), panel.top(), panel.left(), bottom);
-    painter.setPen(outlinePen(BevelDarkColour));
+    painter.setPen(outlinePen(BevelDarkColor));
     painter.drawLine(panel.left(), bottom, right, bottom);
     painter.drawLine(right, panel.top(), right, bottom);
 }
@@ -48,9 +48,9 @@ void drawWalls(QPainter &painter, const ChartGeometry &g)
     painter.setPen(outlinePen());
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(g.box.backWall);
-    painter.setBrush(QColor(LeftWallColour));
+    painter.setBrush(QColor(LeftWallColor));
     painter.drawPolygon(g.box.leftWall);
-    painter.setBrush(QColor(FloorColour));
+    painter.setBrush(QColor(FloorColor));
     painter.drawPolygon(g.box.floor);
 }
 
@@ -68,11 +68,11 @@ void drawBars(QPainter &painter, const ChartGeometry &g)
     for (const ChartGeometry::Bar &bar : g.bars) {
         if (!bar.visible)
             continue;
-        painter.setBrush(bar.frontColour);
+        painter.setBrush(bar.frontColor);
         painter.drawRect(bar.front);
-        painter.setBrush(bar.sideColour);
+        painter.setBrush(bar.sideColor);
         painter.drawPolygon(bar.side);
-        painter.setBrush(bar.topColour);
+        painter.setBrush(bar.topColor);
         painter.drawPolygon(bar.top);
     }
     painter.restore();
@@ -80,7 +80,7 @@ void drawBars(QPainter &painter, const ChartGeometry &g)
 
 void drawMarkLines(QPainter &painter, const ChartGeometry &g)
 {
-    painter.setPen(outlinePen(MarkLineColour));
+    painter.setPen(outlinePen(MarkLineColor));
     for (const ChartGeometry::Mark &mark : g.marks) {
         if (mark.visible)
             painter.drawLine(mark.line);
@@ -94,9 +94,9 @@ void drawMarkBoxes(QPainter &painter, const ChartGeometry &g)
         if (!mark.visible)
             continue;
         painter.setPen(outlinePen());
-        painter.setBrush(QColor(MarkBoxColour));
+        painter.setBrush(QColor(MarkBoxColor));
         painter.drawRect(mark.box);
-        painter.setPen(outlinePen(MarkTextColour));
+        painter.setPen(outlinePen(MarkTextColor));
         drawCentred(painter, mark.box.adjusted(1, 1, 0, 0), mark.shaped);
     }
 }
@@ -104,7 +104,7 @@ void drawMarkBoxes(QPainter &painter, const ChartGeometry &g)
 void drawTitle(QPainter &painter, const ChartGeometry &g)
 {
     painter.setFont(chartTitleFont());
-    painter.setPen(outlinePen(TitleColour));
+    painter.setPen(outlinePen(TitleColor));
     painter.drawText(g.title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, ChartTitle);
 }
 
@@ -114,17 +114,17 @@ void drawLegend(QPainter &painter, const ChartGeometry &g)
         return;
     const ChartGeometry::Legend &legend = *g.legend;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(LegendShadowColour));
+    painter.setBrush(QColor(LegendShadowColor));
     painter.drawRect(legend.shadow.adjusted(0, 0, 1, 1));
     painter.setPen(outlinePen());
-    painter.setBrush(QColor(LegendColour));
+    painter.setBrush(QColor(LegendColor));
     painter.drawRect(legend.frame);
     painter.setFont(chartTextFont());
     for (const ChartGeometry::LegendRow &row : legend.rows) {
         painter.setPen(outlinePen());
-        painter.setBrush(row.colour);
+        painter.setBrush(row.color);
         painter.drawRect(row.square);
-        painter.setPen(outlinePen(LegendTextColour));
+        painter.setPen(outlinePen(LegendTextColor));
         const QSizeF size = row.shaped.size();
         painter.drawStaticText(
             QPointF(row.text.left(), row.text.top() + (row.text.height() - size.height()) / 2),

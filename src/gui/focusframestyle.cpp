@@ -13,16 +13,16 @@ namespace {
 constexpr int FrameWidth = 2;
 
 // Relative luminance of an sRGB colour, as contrast ratios are defined on it.
-double luminance(const QColor &colour)
+double luminance(const QColor &color)
 {
     const auto linear = [](double channel) {
         return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
-        + 0.0722 * linear(colour.blueF());
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
+        + 0.0722 * linear(color.blueF());
 }
 
-QColor frameColour(const QWidget *widget, const QStyleOption *option)
+QColor frameColor(const QWidget *widget, const QStyleOption *option)
 {
     // The colour the control stands on is its parent's.
     const QWidget *behind = widget && widget->parentWidget() ? widget->parentWidget() : widget;
@@ -38,13 +38,11 @@ void drawFocusFrame(QPainter *painter, const QStyleOption *option, const QWidget
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     const QRect outer = option->rect;
-    const QColor colour = frameColour(widget, option);
-    painter->fillRect(outer.x(), outer.y(), outer.width(), FrameWidth, colour);
-    painter->fillRect(outer.x(), outer.bottom() - FrameWidth + 1, outer.width(), FrameWidth,
-                      colour);
-    painter->fillRect(outer.x(), outer.y(), FrameWidth, outer.height(), colour);
-    painter->fillRect(outer.right() - FrameWidth + 1, outer.y(), FrameWidth, outer.height(),
-                      colour);
+    const QColor color = frameColor(widget, option);
+    painter->fillRect(outer.x(), outer.y(), outer.width(), FrameWidth, color);
+    painter->fillRect(outer.x(), outer.bottom() - FrameWidth + 1, outer.width(), FrameWidth, color);
+    painter->fillRect(outer.x(), outer.y(), FrameWidth, outer.height(), color);
+    painter->fillRect(outer.right() - FrameWidth + 1, outer.y(), FrameWidth, outer.height(), color);
     painter->restore();
 }
 

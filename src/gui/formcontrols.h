@@ -24,19 +24,19 @@ template<typename Widget> Widget *place(Widget *widget, const char *name, const 
 // A push button at its place, its caption in the design's colour, its focus
 // clearly drawn; Enter presses it when it has the focus, as Space does.
 inline QPushButton *button(QWidget *parent, const char *name, const QRect &rect,
-                           const QString &text, QRgb captionColour)
+                           const QString &text, QRgb captionColor)
 {
     auto *result = place(new PushButton(text, parent), name, rect);
-    result->setCaptionColour(captionColour);
+    result->setCaptionColor(captionColor);
     result->setAutoDefault(true);
     result->setStyle(FocusFrameStyle::instance());
     return result;
 }
 
 // Gives a control a colour of the design (see setDesignColour).
-inline void setColour(QWidget *widget, QPalette::ColorRole role, QRgb colour)
+inline void setColor(QWidget *widget, QPalette::ColorRole role, QRgb color)
 {
     QPalette palette = widget->palette();
-    setDesignColour(palette, role, colour);
+    setDesignColor(palette, role, color);
     widget->setPalette(palette);
 }

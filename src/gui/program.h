@@ -21,7 +21,7 @@ public:
     // Shows the questionnaire window, as the program does at start-up.
     void show() { Form1.show(); }
 
-    Questionnaire state;
-    TForm1 Form1{state};
+    Questionnaire questionnaire;
+    TForm1 Form1{questionnaire};
     TForm2 Form2;
 };

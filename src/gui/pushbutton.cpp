@@ -136,9 +136,9 @@ void PushButton::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
-void PushButton::setCaptionColour(QRgb colour)
+void PushButton::setCaptionColor(QRgb color)
 {
-    m_captionColour = colour;
+    m_captionColor = color;
     chooseFace();
 }
 
@@ -155,15 +155,15 @@ void PushButton::changeEvent(QEvent *event)
 
 void PushButton::chooseFace()
 {
-    if (!m_captionColour || m_choosingFace)
+    if (!m_captionColor || m_choosingFace)
         return;
     m_choosingFace = true;
     const QRgb desktopFace
         = QApplication::palette(this).color(QPalette::Active, QPalette::Button).rgba();
     const QColor face
-        = QColor::fromRgba(readableFace(*m_captionColour, desktopFace, requiredContrast(font())));
+        = QColor::fromRgba(readableFace(*m_captionColor, desktopFace, requiredContrast(font())));
     QPalette palette = this->palette();
-    setDesignColour(palette, QPalette::ButtonText, *m_captionColour);
+    setDesignColor(palette, QPalette::ButtonText, *m_captionColor);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         palette.setColor(group, QPalette::Button, face);
     // A disabled button looks as the desktop's disabled buttons do.

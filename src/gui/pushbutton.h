@@ -21,7 +21,7 @@ public:
     using QPushButton::QPushButton;
 
     // The caption's colour in the design.
-    void setCaptionColour(QRgb colour);
+    void setCaptionColor(QRgb color);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -47,6 +47,6 @@ private:
     bool m_ignoringClick = false;
     // A release of Space waits this long for the press of a repeat.
     QBasicTimer m_spaceRelease;
-    std::optional<QRgb> m_captionColour;
+    std::optional<QRgb> m_captionColor;
     bool m_choosingFace = false;
 };

@@ -38,8 +38,8 @@ constexpr int BoldRanks = 3;
 constexpr double WrapSlack = 4;
 // Taller than any paragraph, so that only the width limits the text.
 constexpr double UnboundedHeight = 1e6;
-constexpr QRgb TextColour = 0x000000;
-constexpr QRgb RuleColour = 0x808080;
+constexpr QRgb TextColor = 0x000000;
+constexpr QRgb RuleColor = 0x808080;
 constexpr double RuleWidth = 0.75;
 
 const QString DateFormat = u"d MMMM yyyy 'г.'"_s;
@@ -77,7 +77,7 @@ double layColumn(ResultsPageLayout &layout, double width, const CategoryScores &
         row.bold = row.score >= boldFrom;
         const QFont font = resultsPageFont(row.bold);
         const double height
-            = textHeight(font, width - lineLeft, CategoryByNumber(row.category).line.toString());
+            = textHeight(font, width - lineLeft, categoryByNumber(row.category).line.toString());
         row.scoreCell = QRectF(0, y, ScoreColumnWidth, height);
         row.lineCell = QRectF(lineLeft, y, width - lineLeft, height);
         layout.rows.append(row);
@@ -143,20 +143,20 @@ void drawResultsPage(QPainter &painter, const QRectF &page, const CategoryScores
     // Never zoomed: the page shows every bar, whatever the window shows.
     drawChart(painter, layout.chart, categoryPoints(scores));
 
-    painter.setPen(QColor::fromRgb(TextColour));
+    painter.setPen(QColor::fromRgb(TextColor));
     for (const ResultsPageLayout::Row &row : layout.rows) {
         const QFont font = resultsPageFont(row.bold);
         drawText(painter, row.scoreCell, Qt::AlignRight | Qt::AlignTop, font,
                  QString::number(row.score));
         drawText(painter, row.lineCell, TextFlags, font,
-                 CategoryByNumber(row.category).line.toString());
+                 categoryByNumber(row.category).line.toString());
     }
 
     const double ruleY = layout.congratulation.top() - SectionGap / 2;
-    painter.setPen(QPen(QColor::fromRgb(RuleColour), RuleWidth));
+    painter.setPen(QPen(QColor::fromRgb(RuleColor), RuleWidth));
     painter.drawLine(QPointF(0, ruleY), QPointF(layout.congratulation.width(), ruleY));
 
-    painter.setPen(QColor::fromRgb(TextColour));
+    painter.setPen(QColor::fromRgb(TextColor));
     drawText(painter, layout.congratulation, TextFlags, resultsPageFont(), congratulation());
     drawText(painter, layout.date, Qt::AlignLeft | Qt::AlignTop, resultsPageFont(),
              QLocale(QLocale::Russian, QLocale::Russia).toString(date, DateFormat));

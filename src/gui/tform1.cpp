@@ -74,7 +74,7 @@ QLabel *scaleLabel(QWidget *parent, const char *name, const QRect &rect, const Q
     auto *label = place(new QLabel(text, parent), name, rect);
     label->setFont(pixelFont(SansSerifFamily, ScaleFontSize, true));
     label->setAutoFillBackground(true); // opaque: the digits stand on the window colour
-    setColour(label, QPalette::WindowText, clWindow);
+    setColor(label, QPalette::WindowText, clWindow);
     return label;
 }
 
@@ -89,17 +89,17 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     setWindowTitle(QuestionnaireCaption.toString());
     setFont(pixelFont(SansSerifFamily, DefaultFontSize));
     QPalette palette = this->palette();
-    setDesignColour(palette, QPalette::Window, clBackground);
-    setDesignColour(palette, QPalette::WindowText, clMenuText);
-    setDesignColour(palette, QPalette::ButtonText, clMenuText);
+    setDesignColor(palette, QPalette::Window, clBackground);
+    setDesignColor(palette, QPalette::WindowText, clMenuText);
+    setDesignColor(palette, QPalette::ButtonText, clMenuText);
     setPalette(palette);
     setAutoFillBackground(true);
 
     Memo1 = place(new QTextEdit(canvas()), "Memo1", Memo1Rect);
     Memo1->setAcceptRichText(false);
     Memo1->setFont(pixelFont(MemoFamily, MemoFontSize, true));
-    setColour(Memo1, QPalette::Base, clInfoBk);
-    setColour(Memo1, QPalette::Text, clWindowText);
+    setColor(Memo1, QPalette::Base, clInfoBk);
+    setColor(Memo1, QPalette::Text, clWindowText);
     Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -120,7 +120,7 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     TrackBar2->setTickInterval(1);
     // The style draws ticks a shade darker than the window colour, which is
     // lost on the teal; from black they come out black.
-    setColour(TrackBar2, QPalette::Window, clWindowText);
+    setColor(TrackBar2, QPalette::Window, clWindowText);
     TrackBar2->setStyle(FocusFrameStyle::instance());
     TrackBar2->installEventFilter(this);
 

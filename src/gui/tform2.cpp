@@ -49,7 +49,7 @@ QString categoryList()
 {
     QStringList lines;
     for (int k = 1; k <= CategoryCount; ++k)
-        lines.append(CategoryByNumber(k).line.toString());
+        lines.append(categoryByNumber(k).line.toString());
     return lines.join(u'\n');
 }
 
@@ -65,8 +65,8 @@ TForm2::TForm2(QWidget *parent)
     setAccessibleName(u"Результаты тестирования — "_s + resultsCaption());
     setAttribute(Qt::WA_QuitOnClose, false); // closing it only hides it
     QPalette palette = this->palette();
-    setDesignColour(palette, QPalette::WindowText, clWindowText);
-    setDesignColour(palette, QPalette::ButtonText, clWindowText);
+    setDesignColor(palette, QPalette::WindowText, clWindowText);
+    setDesignColor(palette, QPalette::ButtonText, clWindowText);
     setPalette(palette);
 
     Chart1 = place(new BarChart(canvas()), "Chart1", Chart1Rect);

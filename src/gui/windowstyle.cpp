@@ -88,13 +88,13 @@ bool hasFaceFor(QStringView family)
 
 double contrastRatio(QRgb a, QRgb b)
 {
-    const auto luminance = [](QRgb colour) {
+    const auto luminance = [](QRgb color) {
         const auto linear = [](int channel) {
             const double c = channel / 255.0;
             return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
         };
-        return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour))
-            + 0.0722 * linear(qBlue(colour));
+        return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color))
+            + 0.0722 * linear(qBlue(color));
     };
     const double first = luminance(a);
     const double second = luminance(b);
@@ -125,8 +125,8 @@ QRgb readableFace(QRgb caption, QRgb desktopFace, double contrast)
     return 0xFFFFFFFF;
 }
 
-void setDesignColour(QPalette &palette, QPalette::ColorRole role, QRgb colour)
+void setDesignColor(QPalette &palette, QPalette::ColorRole role, QRgb color)
 {
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        palette.setColor(group, role, QColor::fromRgb(colour));
+        palette.setColor(group, role, QColor::fromRgb(color));
 }

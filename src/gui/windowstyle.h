@@ -48,4 +48,4 @@ QRgb readableFace(QRgb caption, QRgb desktopFace, double contrast);
 // Sets a colour of the fixed design for an enabled control, in the active
 // and inactive windows alike; a disabled control keeps the style's greyed
 // colours, so that it looks disabled.
-void setDesignColour(QPalette &palette, QPalette::ColorRole role, QRgb colour);
+void setDesignColor(QPalette &palette, QPalette::ColorRole role, QRgb color);
