@@ -365,19 +365,19 @@ wait_for_window() {
 }
 
 # Rates all 100 statements from the keyboard, as a user can: statement n gets
-# (7 n) mod 11. The tab order is Exit, Next, memo, track bar, Start again, and
-# Exit has the focus at start. A button takes a released Space as a click
-# only once no repeat of the key follows, within 50 ms: the focus stays on
-# Next that long.
+# (7 n) mod 11. Exit has the focus at start, and Tab reaches Next. A button
+# takes a released Space as a click only once no repeat of the key follows,
+# within 50 ms; then Next shows the first statement and hands the focus to
+# the track bar, where Enter presses Next.
 answer_all() {
     xdotool windowactivate --sync "$1"
     xdotool key --delay 20 Tab space sleep 0.1
     local item steps
     for item in $(seq 100); do
-        xdotool key --delay 5 Tab Tab Home
+        xdotool key --delay 5 Home
         steps=$((item * 7 % 11))
         ((steps == 0)) || xdotool key --delay 2 $(printf 'Right %.0s' $(seq "$steps"))
-        xdotool key --delay 5 shift+Tab shift+Tab space sleep 0.1
+        xdotool key --delay 5 Return sleep 0.1
     done
 }
 
