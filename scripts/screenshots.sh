@@ -27,14 +27,16 @@ questionnaire=$(xdotool search --sync --onlyvisible --name "Психологич
 sleep 0.5
 import -window "$questionnaire" -frame "$out/questionnaire.png"
 
-# Tab order: Exit, Next, memo, track bar, Start again.
+# Tab order: Exit, Next, memo, track bar, Start again. Next hands the focus
+# to the track bar, where Enter presses Next.
 xdotool windowactivate --sync "$questionnaire"
 xdotool key --delay 20 Tab space
+sleep 0.1
 for item in $(seq 1 100); do
-    # From Next to the track bar and back: a rating of (item * 7) mod 11.
-    xdotool key --delay 5 Tab Tab Home
+    # A rating of (item * 7) mod 11.
+    xdotool key --delay 5 Home
     for _ in $(seq $((item * 7 % 11))); do xdotool key --delay 2 Right; done
-    xdotool key --delay 5 shift+Tab shift+Tab space
+    xdotool key --delay 5 Return
 done
 
 results=$(xdotool search --sync --onlyvisible --name "ГЭР \"Солмарта\".По всем")
