@@ -5,6 +5,7 @@
 # Usage: scripts/screenshots.sh [output folder]   (default: docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/pass-by-keys.sh
 out=${1:-docs}
 mkdir -p "$out"
 binary=$PWD/build/src/proftest
@@ -23,26 +24,14 @@ sleep 0.5
 
 "$binary" &
 program=$!
-questionnaire=$(xdotool search --sync --onlyvisible --name "Психологический тест")
+questionnaire=$(wait_for_window "Психологический тест")
 sleep 0.5
 import -window "$questionnaire" -frame "$out/questionnaire.png"
 
-# Tab order: Exit, Next, memo, track bar, Start again. Next hands the focus
-# to the track bar, where Enter presses Next.
-xdotool windowactivate --sync "$questionnaire"
-xdotool key --delay 20 Tab space
-sleep 0.1
-for item in $(seq 1 100); do
-    # A rating of (item * 7) mod 11.
-    xdotool key --delay 5 Home
-    for _ in $(seq $((item * 7 % 11))); do xdotool key --delay 2 Right; done
-    xdotool key --delay 5 Return
-done
-
-results=$(xdotool search --sync --onlyvisible --name "ГЭР \"Солмарта\".По всем")
+answer_all_by_keys "$questionnaire"
+results=$(wait_for_window 'ГЭР "Солмарта"\.По всем')
 sleep 0.5
-xdotool windowactivate --sync "$results"
-xdotool key space # Result has the focus
+show_chart_by_keys "$results"
 sleep 0.5
 import -window "$results" -frame "$out/results.png"
 echo "Screenshots in $out/"

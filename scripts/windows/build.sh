@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Cross-builds the program and its tests into build-windows/ with the Qt for
+# MinGW in $1 (cross-qt.sh prints it), then assembles the program's folder,
+# build-windows/deploy/, with "cmake --install"; and, in build-windows/host/,
+# the Linux tools that check the installed program.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+qt_prefix=$1
+build=$PWD/build-windows
+
+toolchain=$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake
+if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$build/CMakeCache.txt"; then
+    echo "build-windows/ was made with another Qt: configuring it afresh"
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+"$qt_prefix/bin/qt-cmake" -S . -B "$build" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
+    -DPROFTEST_USE_CUPS=OFF -DBUILD_TESTING=ON >/dev/null
+cmake --build "$build" ${PROFTEST_JOBS:+--parallel "$PROFTEST_JOBS"}
+
+rm -rf "$build/deploy"
+cmake --install "$build" --prefix "$build/deploy" >/dev/null
+echo "Deployed: $build/deploy"
+
+# The Linux tools of the installed program's checks: the tests' print server
+# and the page checker, which lays the page out as the program does.
+cmake -S . -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+cmake --build "$build/host" --target check-page print-server ${PROFTEST_JOBS:+--parallel "$PROFTEST_JOBS"}

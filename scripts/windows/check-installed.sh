@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The NSIS installer under Wine, as a school's IT person and a user meet it:
+#   check-installed.sh INSTALLER TOOLS
+# installs it silently twice (the second time over the first), starts the
+# program from its Start-menu entry, goes through a pass by keys, prints
+# without a printer and then through a print server of the run's own, checks
+# the page against the program's page layout, and uninstalls. TOOLS is the
+# folder of the host tools check-page and print-server. Run by
+# scripts/windows.sh, in its session (session.sh).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+installer=$1 tools=$2
+build=$PWD/build-windows
+source scripts/windows/session.sh
+source scripts/pass-by-keys.sh
+
+fail() {
+    echo "$*" >&2
+    exit 1
+}
+
+installed="$WINEPREFIX/drive_c/Program Files/Proftest"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Proftest"
+title='Психологический тест - Тэмвар&Дорфеш  ГЭР "Солмарта". 19/04/01'
+results_title='^ГЭР "Солмарта"\.По всем вопросам'
+# The application's title: the program file's name as it is spelt.
+error_box_title='^proftest$'
+
+# Ends the program by Exit of its questionnaire $1 (after a pass).
+end_by_exit() {
+    exit_by_keys "$1"
+    timeout 30 tail --pid="$program" -f /dev/null || fail "The program did not end on Exit"
+}
+
+# Silently, as an administrator would; twice, as the second time replaces the
+# installation of the first (it uninstalls it first).
+for _ in 1 2; do
+    wine "$(windows_path "$installer")" /S
+    wineserver --wait
+done
+for file in "$installed/proftest.exe" "$installed/Uninstall.exe" "$installed/qt.conf" \
+    "$installed/fonts/URWBookman-Demi.otf" "$menu/Психологический тест.lnk" "$menu/Uninstall.lnk"; do
+    [[ -f $file ]] || fail "The installer did not make $file"
+done
+# Wine's menu builder stays out: nothing for the Linux desktop's menus.
+entries=$(find "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" -type f | head -n 3)
+[[ -z $entries ]] || fail "Wine's menu builder wrote desktop entries: $entries"
+
+# 1. As a user starts it, from its Start-menu entry, on a machine without
+#    printers: the questionnaire's window and title; a pass; Printout reports
+#    that there is no printer, and the program goes on.
+wine start /wait "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Proftest\\Психологический тест.lnk" &
+program=$!
+session_track "$program"
+window=$(wait_for_window "^Психологический тест - ") || fail "The installed program opened no questionnaire window"
+shown=$(xdotool getwindowname "$window")
+[[ $shown == "$title" ]] || fail "The questionnaire's title is \"$shown\", not \"$title\""
+sleep 1
+import -window "$window" -frame "$build/questionnaire.png"
+echo "Installed program started: \"$shown\" (picture: $build/questionnaire.png)"
+
+answer_all_by_keys "$window"
+results=$(wait_for_window "$results_title") || fail "No results window after the 100th statement"
+show_chart_by_keys "$results"
+print_by_keys "$results"
+box=$(wait_for_window "$error_box_title") || fail "Printout without a printer showed no error box"
+xdotool windowactivate --sync "$box" key Return
+sleep 1
+if xdotool search --onlyvisible --name "$error_box_title" >/dev/null 2>&1; then
+    fail "The error box did not close on Enter"
+fi
+echo "Printout without a printer: error box shown and closed"
+end_by_exit "$window"
+
+# 2. Printing, where Wine reaches a print server: the Linux print tests'
+#    private scheduler, whose queue Wine offers as the default Windows printer.
+rm -f "$build/print-server.env"
+"$tools/print-server" "$build/print-server.env" &
+session_track $!
+for _ in $(seq 100); do
+    [[ -s $build/print-server.env ]] && break
+    sleep 0.1
+done
+[[ -s $build/print-server.env ]] || fail "The print server did not start"
+# shellcheck disable=SC1091
+source "$build/print-server.env"
+
+CUPS_SERVER=$CUPS_SERVER wine "C:\\Program Files\\Proftest\\proftest.exe" &
+program=$!
+session_track "$program"
+window=$(wait_for_window "^Психологический тест - ") || fail "The installed program did not start"
+answer_all_by_keys "$window"
+results=$(wait_for_window "$results_title") || fail "No results window after the 100th statement"
+show_chart_by_keys "$results"
+print_by_keys "$results"
+page=
+for _ in $(seq 120); do
+    page=$(find "$PRINT_OUTPUT" -name '*.pdf' | head -n 1)
+    [[ -n $page && -z $(lpstat -h "$CUPS_SERVER" -o 2>/dev/null) ]] && break
+    sleep 0.5
+done
+if [[ -z $page ]] || xdotool search --onlyvisible --name "$error_box_title" >/dev/null 2>&1; then
+    fail "Printout printed nothing through the print server"
+fi
+# One page on the queue's A4, with every part where the program lays it out.
+pdfinfo "$page" | grep -q '^Pages: *1$' || fail "The printout is not one page"
+cp "$page" "$build/printout.pdf"
+# At the resolution the checker reads (tests/cups/printedpage.h).
+pdftoppm -q -r 50 -png -singlefile "$page" "$build/printout"
+# The checker lays the page out as the Linux program does, with this
+# machine's faces, not the Wine prefix's few.
+env -u FONTCONFIG_FILE QT_QPA_PLATFORM=offscreen "$tools/check-page" "$build/printout.png" A4 ||
+    fail "The printout ($build/printout.pdf) is not the results page as laid out"
+echo "Printed through Wine and the print server: $build/printout.pdf"
+end_by_exit "$window"
+
+# 3. The uninstaller takes the program and its Start-menu entry away.
+wine "C:\\Program Files\\Proftest\\Uninstall.exe" /S
+for _ in $(seq 60); do
+    [[ -e $installed/proftest.exe || -e $menu ]] || break
+    sleep 0.5
+done
+[[ ! -e $installed/proftest.exe && ! -e $menu ]] || fail "The uninstaller left the program or its Start-menu entry"
+echo "Installed, started, printed, ended and uninstalled under Wine."

@@ -1,0 +1,98 @@
+# Sourced by scripts/windows.sh and its checks: the Wine prefix of the build's
+# own, with the faces of a stock Windows desktop, a virtual display, and one
+# EXIT trap that ends everything the sourcing script started, whatever has
+# already ended. Needs $build (build-windows/).
+#   session_prefix      makes or updates the prefix
+#   session_display     starts Xvfb and openbox on a free display
+#   session_track PID   has the trap end PID (a program, a print server)
+
+export WINEPREFIX=$build/wine
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installer dialogs when the prefix is made, and no menu
+# builder, which would add the installed program's Start-menu entries to the
+# Linux desktop's menus (and, interrupted, leave them there).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Where the menu builder would write, were it to run: the checks look there.
+export XDG_DATA_HOME=$build/wine-xdg/data XDG_CONFIG_HOME=$build/wine-xdg/config
+# The host's print queues stay out of the prefix: Wine would list them as
+# Windows printers. A check that prints points it at a server of its own.
+export CUPS_SERVER=$build/no-print-server
+export XDG_RUNTIME_DIR=$build/xdg-runtime
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
+
+session_pids=()
+session_display_pids=()
+session_track() { session_pids+=("$@"); }
+
+session_cleanup() {
+    set +e
+    local pid
+    for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${session_pids[@]}"; do wait "$pid" 2>/dev/null; done
+    if ((${#session_display_pids[@]})); then
+        wineserver --kill 2>/dev/null
+        kill "${session_display_pids[@]}" 2>/dev/null
+    fi
+    [[ $(type -t session_cleanup_more) == function ]] && session_cleanup_more
+    return 0
+}
+trap session_cleanup EXIT
+
+# A Unix path as Wine's Z: drive sees it.
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+# Makes the prefix look like a stock Windows desktop. Wine would offer every
+# face of this machine as a Windows font (the URW Bookman faces among them):
+# it sees Liberation only, whose Liberation Sans stands in for Windows' Arial,
+# of the same widths, and its own faces. Bookman Old Style is not a Windows
+# face: the program brings its own. Text is antialiased, as on Windows.
+session_prefix() {
+    local liberation
+    liberation=$(fc-match -f '%{file}' 'Liberation Sans')
+    [[ $liberation == */LiberationSans* ]] || {
+        echo "Liberation Sans is not installed (package fonts-liberation)" >&2
+        exit 1
+    }
+    mkdir -p "$build"
+    cat >"$build/wine-fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>${liberation%/*}</dir>
+  <cachedir>$build/wine-fonts-cache</cachedir>
+</fontconfig>
+CONF
+    export FONTCONFIG_FILE=$build/wine-fonts.conf
+    fc-cache >/dev/null
+    # Wine keeps the faces it found when it made the prefix.
+    if [[ -f $WINEPREFIX/system.reg ]] && ! cmp -s "$FONTCONFIG_FILE" "$WINEPREFIX/proftest-fonts.conf"; then
+        wineserver --kill 2>/dev/null || true
+        rm -rf "$WINEPREFIX"
+    fi
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+        echo "Making the Wine prefix $WINEPREFIX"
+        wineboot --init >/dev/null 2>&1
+        wineserver --wait
+        cp "$FONTCONFIG_FILE" "$WINEPREFIX/proftest-fonts.conf"
+    fi
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null
+    wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 2 /f >/dev/null
+    wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD /d 1 /f >/dev/null
+}
+
+# Xvfb picks a free display and writes its number; openbox lets windows be
+# activated and maximised. Whatever an interrupted run left running in the
+# prefix would hold this one up.
+session_display() {
+    rm -f "$build/display"
+    Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp 8>"$build/display" >/dev/null 2>&1 &
+    session_display_pids+=($!)
+    for _ in $(seq 100); do
+        [[ -s $build/display ]] && break
+        sleep 0.1
+    done
+    export DISPLAY=:$(<"$build/display")
+    openbox >/dev/null 2>&1 &
+    session_display_pids+=($!)
+    wineserver --kill 2>/dev/null || true
+}
