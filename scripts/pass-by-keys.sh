@@ -50,3 +50,9 @@ print_by_keys() {
 exit_by_keys() {
     xdotool windowactivate --sync "$1" key shift+Tab space sleep 0.1
 }
+
+# In the question that Exit asks while the results are not printed, box $1:
+# "Выйти", beside the default "Остаться".
+leave_by_keys() {
+    xdotool windowactivate --sync "$1" key Tab space sleep 0.1
+}

@@ -23,12 +23,17 @@ installed="$WINEPREFIX/drive_c/Program Files/Proftest"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Proftest"
 title='Психологический тест - Тэмвар&Дорфеш  ГЭР "Солмарта". 19/04/01'
 results_title='^ГЭР "Солмарта"\.По всем вопросам'
-# The application's title: the program file's name as it is spelt.
+# The title of the program's boxes: the program file's name as it is spelt.
 error_box_title='^proftest$'
 
-# Ends the program by Exit of its questionnaire $1 (after a pass).
+# Ends the program by Exit of its questionnaire $1 after a pass; with
+# "unprinted", the question that the results would be lost comes first.
 end_by_exit() {
     exit_by_keys "$1"
+    if [[ ${2:-} == unprinted ]]; then
+        box=$(wait_for_window "$error_box_title") || fail "Exit with the results unprinted asked nothing"
+        leave_by_keys "$box"
+    fi
     timeout 30 tail --pid="$program" -f /dev/null || fail "The program did not end on Exit"
 }
 
@@ -70,7 +75,7 @@ if xdotool search --onlyvisible --name "$error_box_title" >/dev/null 2>&1; then
     fail "The error box did not close on Enter"
 fi
 echo "Printout without a printer: error box shown and closed"
-end_by_exit "$window"
+end_by_exit "$window" unprinted
 
 # 2. Printing, where Wine reaches a print server: the Linux print tests'
 #    private scheduler, whose queue Wine offers as the default Windows printer.
