@@ -18,19 +18,18 @@ wait_for_window() {
 }
 
 # Rates all 100 statements of the questionnaire window $1: statement n gets
-# (7 n) mod 11. The tab order is Exit, Next, memo, track bar, Start again, and
-# Exit has the focus at start. A button takes a released Space as a click
-# only once no repeat of the key follows, within 50 ms: the focus stays on
-# Next that long.
+# (7 n) mod 11. Exit has the focus at start and Next follows it; once Next
+# has been pressed the focus is with the track bar, where Enter presses Next.
+# A button takes a released Space as a click only once no repeat of the key
+# follows, within 50 ms: the focus stays on Next that long.
 answer_all_by_keys() {
     xdotool windowactivate --sync "$1"
     xdotool key --delay 20 Tab space sleep 0.1
-    local item steps
+    local item rights
     for item in $(seq 100); do
-        xdotool key --delay 5 Tab Tab Home
-        steps=$((item * 7 % 11))
-        ((steps == 0)) || xdotool key --delay 2 $(printf 'Right %.0s' $(seq "$steps"))
-        xdotool key --delay 5 shift+Tab shift+Tab space sleep 0.1
+        rights=()
+        for _ in $(seq $((item * 7 % 11))); do rights+=(Right); done
+        xdotool key --delay 5 Home "${rights[@]}" Return
     done
 }
 
