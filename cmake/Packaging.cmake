@@ -1,7 +1,8 @@
 # Packages of what Install.cmake installs: run "cpack" in the build folder to
-# get proftest_<version>_<architecture>.deb on Linux, and on Windows an
-# installer proftest-<version>-win64.exe and a zip of the same folder.
-if(NOT CMAKE_SYSTEM_NAME MATCHES "^(Linux|Windows)$")
+# get proftest_<version>_<architecture>.deb on Linux. The Windows packages
+# (an NSIS installer, an MSI, a zip) are made from the installed folder by
+# scripts/windows/package.sh, which strips and signs what they carry.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     return()
 endif()
 
@@ -10,11 +11,6 @@ set(CPACK_PACKAGE_NAME proftest)
 set(CPACK_PACKAGE_VENDOR "ГЭР \"Солмарта\"")
 set(CPACK_PACKAGE_CONTACT "ГЭР \"Солмарта\" <${PROFTEST_CONTACT_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocational guidance questionnaire")
-
-if(WIN32)
-    include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
-    return()
-endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_DESCRIPTION

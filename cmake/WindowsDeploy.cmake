@@ -63,3 +63,38 @@ install(CODE "
     set(DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
     include(\"${CMAKE_CURRENT_LIST_DIR}/WindowsRuntimeDlls.cmake\")
 ")
+
+# The terms of the program and the notices of what it carries, in Russian
+# (also the installer's licence page), and the licences they refer to, from
+# the Debian packages the parts come from. UTF-8 with a byte order mark and
+# Windows line ends, for any Notepad.
+execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-base-dev
+    OUTPUT_VARIABLE QT_DEBIAN_VERSION RESULT_VARIABLE failed ERROR_QUIET)
+if(failed OR NOT QT_DEBIAN_VERSION)
+    message(FATAL_ERROR "The version of Debian's qt6-base-dev, which the notices name, is unknown")
+endif()
+set(QT_VERSION ${Qt6_VERSION})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/licence.txt.in
+    ${CMAKE_CURRENT_BINARY_DIR}/windows-deploy/licence-utf8.txt @ONLY)
+file(READ ${CMAKE_CURRENT_BINARY_DIR}/windows-deploy/licence-utf8.txt proftest_licence)
+string(REPLACE "\n" "\r\n" proftest_licence "${proftest_licence}")
+string(ASCII 239 187 191 proftest_bom)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows-deploy/licence.txt "${proftest_bom}${proftest_licence}")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/windows-deploy/licence.txt DESTINATION .)
+unset(proftest_licence)
+unset(proftest_bom)
+
+foreach(licence IN ITEMS
+        "LGPL-3.txt=/usr/share/common-licenses/LGPL-3"
+        "GPL-3.txt=/usr/share/common-licenses/GPL-3"
+        "Qt.txt=/usr/share/doc/libqt6core6/copyright"
+        "GCC.txt=/usr/share/doc/g++-mingw-w64-x86-64-posix/copyright"
+        "mingw-w64.txt=/usr/share/doc/mingw-w64-common/copyright")
+    string(REPLACE "=" ";" licence "${licence}")
+    list(GET licence 0 name)
+    list(GET licence 1 source)
+    if(NOT EXISTS ${source})
+        message(FATAL_ERROR "${source}, whose text goes with the program as licences/${name}, is missing")
+    endif()
+    install(FILES ${source} DESTINATION licences RENAME ${name})
+endforeach()

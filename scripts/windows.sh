@@ -14,8 +14,13 @@
 #
 # The parts, in scripts/windows/: cross-qt.sh (the cross Qt and its cache;
 # deb-src.sh gives apt Qt's source where it has none, in a file of its own),
-# build.sh, package.sh, session.sh (the Wine prefix, its fonts, the display
-# and the trap that ends what was started) and check-installed.sh.
+# build.sh, package.sh (with msi.sh and sign.sh), check-packages.sh (the
+# files as built), session.sh (the Wine prefix, its fonts, the display and
+# the trap that ends what was started), check-installed.sh (the NSIS
+# installer and the program from it) and check-msi.sh.
+#
+# Signing: with PROFTEST_SIGN_CERT and PROFTEST_SIGN_KEY, or PROFTEST_SIGN_PKCS12
+# and PROFTEST_SIGN_PASSWORD, the programs and packages are signed (sign.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
@@ -38,12 +43,12 @@ esac
 
 build=$PWD/build-windows
 build_packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev xz-utils
-    g++-mingw-w64-x86-64-posix mingw-w64-tools nsis
+    g++-mingw-w64-x86-64-posix mingw-w64-tools nsis wixl msitools osslsigncode
     qt6-translations-l10n fonts-urw-base35 fonts-liberation)
 # The checks' host tools are built from the Linux tests' print fixtures,
 # whose print server brings its own backend: no printer driver.
 check_packages=(wine wine64 xvfb xauth x11-utils openbox xdotool imagemagick
-    libcups2-dev cups poppler-utils)
+    libcups2-dev cups poppler-utils python3-pefile p7zip-full)
 
 if [[ $mode == qt ]]; then
     ensure_packages "${build_packages[@]}"
@@ -71,10 +76,12 @@ fi
 ensure_packages "${build_packages[@]}" "${check_packages[@]}"
 qt_prefix=$($parts/cross-qt.sh)
 $parts/build.sh "$qt_prefix"
-installer=$($parts/package.sh)
+version=$($parts/package.sh)
+$parts/check-packages.sh "$version"
 
 source $parts/session.sh
 session_display
 session_prefix
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-$parts/check-installed.sh "$installer" "$build/host/tests/tools"
+$parts/check-installed.sh "$build/package/proftest-$version-win64.exe" "$build/host/tests/tools"
+$parts/check-msi.sh "$build/package/proftest-$version-win64.msi"

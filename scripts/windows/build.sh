@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the program and its tests into build-windows/ with the Qt for
-# MinGW in $1 (cross-qt.sh prints it), then assembles the program's folder,
-# build-windows/deploy/, with "cmake --install"; and, in build-windows/host/,
-# the Linux tools that check the installed program.
+# MinGW in $1 (cross-qt.sh prints it), and, in build-windows/host/, the Linux
+# tools that check the installed program.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 qt_prefix=$1
@@ -16,10 +15,6 @@ fi
 "$qt_prefix/bin/qt-cmake" -S . -B "$build" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
     -DPROFTEST_USE_CUPS=OFF -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" ${PROFTEST_JOBS:+--parallel "$PROFTEST_JOBS"}
-
-rm -rf "$build/deploy"
-cmake --install "$build" --prefix "$build/deploy" >/dev/null
-echo "Deployed: $build/deploy"
 
 # The Linux tools of the installed program's checks: the tests' print server
 # and the page checker, which lays the page out as the program does.

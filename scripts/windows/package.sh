@@ -1,20 +1,69 @@
 #!/usr/bin/env bash
-# The Windows packages of build-windows/deploy/, in build-windows/package/:
-# proftest-<version>-win64.exe, an NSIS installer, and a zip of the same
-# folder. Prints the installer's path.
+# The program's folder, build-windows/deploy/, made by "cmake --install" of
+# build-windows/, and its packages, in build-windows/package/:
+#   proftest-<version>-win64.exe        the NSIS installer
+#   proftest-<version>-win64.msi        the MSI, for Group Policy (msi.sh)
+#   proftest-<version>-win64.zip        the folder, to unpack and run anywhere
+#   proftest-<version>-win64-debug.zip  the debug data of its programs and
+#                                       DLLs, to read a crash report with
+# The deployed programs and DLLs are stripped first, each keeping a link to
+# its debug file; the programs and packages are signed when sign.sh has a
+# certificate. Prints the version.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$PWD/build-windows
-
-rm -rf "$build/package"
-(cd "$build" && cpack -B "$build/package" >/dev/null)
-rm -rf "$build/package/_CPack_Packages"
+deploy=$build/deploy
+package=$build/package
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-for package in "$build/package/proftest-$version-win64".{exe,zip}; do
-    [[ -f $package ]] || {
-        echo "CPack made no $package" >&2
-        exit 1
-    }
-    echo "Package: $package" >&2
+name=proftest-$version-win64
+triplet=x86_64-w64-mingw32
+sign=$PWD/scripts/windows/sign.sh
+
+# The folder afresh, as "cmake --install" makes it.
+rm -rf "$deploy" "$package" "$build/debug"
+cmake --install "$build" --prefix "$deploy" >/dev/null
+mkdir -p "$package" "$build/debug/$name-debug"
+before=$(du -sb "$deploy" | cut -f1)
+while IFS= read -r binary; do
+    relative=${binary#"$deploy"/}
+    debug=$build/debug/$name-debug/$relative.debug
+    mkdir -p "$(dirname "$debug")"
+    $triplet-objcopy --only-keep-debug "$binary" "$debug"
+    $triplet-strip --strip-debug --strip-unneeded "$binary"
+    (cd "$(dirname "$debug")" && $triplet-objcopy --add-gnu-debuglink="$(basename "$debug")" "$binary")
+done < <(find "$deploy" -type f \( -name '*.exe' -o -name '*.dll' \) | sort)
+echo "Stripped: $((before / 1024)) KiB -> $(($(du -sb "$deploy" | cut -f1) / 1024)) KiB" >&2
+echo "$before" >"$build/debug/unstripped-bytes"
+
+uninstaller=$build/package-work/Uninstall.exe
+rm -rf "$build/package-work"
+mkdir -p "$build/package-work"
+cp "$build/packaging/windows/Uninstall.exe" "$uninstaller"
+$triplet-strip --strip-unneeded "$uninstaller"
+"$sign" "$deploy/proftest.exe" "$uninstaller"
+
+zip_of() { # folder, the name it unpacks as, zip file
+    rm -rf "$build/package-work/zip"
+    mkdir -p "$build/package-work/zip"
+    cp -a "$1" "$build/package-work/zip/$2"
+    (cd "$build/package-work/zip" && cmake -E tar cf "$3" --format=zip "$2")
+}
+zip_of "$deploy" "$name" "$package/$name.zip"
+zip_of "$build/debug/$name-debug" "$name-debug" "$package/$name-debug.zip"
+
+# The installer; makensis signs its uninstaller and itself as it writes them.
+sign_hooks=()
+if "$sign" --enabled; then
+    sign_hooks=(-DSIGN="$sign")
+fi
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DDEPLOY="$deploy" -DOUTFILE="$package/$name.exe" \
+    -DICON="$PWD/resources/proftest.ico" -DLICENCE="$deploy/licence.txt" -DLAUNCHER="$uninstaller" \
+    "${sign_hooks[@]}" packaging/windows/proftest.nsi >&2
+
+scripts/windows/msi.sh "$version" "$package/$name.msi"
+"$sign" "$package/$name.msi"
+
+for file in "$package"/*; do
+    printf 'Package: %s (%s KiB)\n' "$file" $(($(stat -c %s "$file") / 1024)) >&2
 done
-echo "$build/package/proftest-$version-win64.exe"
+echo "$version"

@@ -96,3 +96,22 @@ session_display() {
     session_display_pids+=($!)
     wineserver --kill 2>/dev/null || true
 }
+
+# The registry key $1 and what is under it, as regedit exports it (UTF-8 here;
+# "wine reg query" writes in the console's code page, which loses Cyrillic).
+# Empty when there is no such key.
+registry_export() {
+    local file=$build/registry-export.reg
+    rm -f "$file"
+    wine regedit /E "$(windows_path "$file")" "$1" >/dev/null 2>&1 || true
+    [[ -s $file ]] && iconv -f UTF-16LE -t UTF-8 "$file" | tr -d '\r'
+    return 0
+}
+
+# The value $2 of key $1 as regedit writes it: "text" for a string,
+# dword:0000000a for a DWORD; empty when absent.
+registry_value() {
+    registry_export "$1" | awk -v key="[$1]" -v name="\"$2\"=" '
+        /^\[/ { inside = (tolower($0) == tolower(key)) }
+        inside && index($0, name) == 1 { print substr($0, length(name) + 1); exit }'
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Signs Windows files (programs, installers, MSIs) in place with osslsigncode,
+# when the builder has a certificate:
+#   PROFTEST_SIGN_CERT and PROFTEST_SIGN_KEY   PEM certificate (chain) and key
+#   or PROFTEST_SIGN_PKCS12                    a PKCS#12 file, with its
+#      password in PROFTEST_SIGN_PASSWORD (read from a pipe, never from
+#      the command line)
+# Without either it does nothing. sign.sh --enabled says whether it would sign.
+set -euo pipefail
+
+if [[ -n ${PROFTEST_SIGN_PKCS12:-} ]]; then
+    key=(-pkcs12 "$PROFTEST_SIGN_PKCS12")
+elif [[ -n ${PROFTEST_SIGN_CERT:-} && -n ${PROFTEST_SIGN_KEY:-} ]]; then
+    key=(-certs "$PROFTEST_SIGN_CERT" -key "$PROFTEST_SIGN_KEY")
+else
+    [[ ${1:-} == --enabled ]] && exit 1
+    exit 0
+fi
+[[ ${1:-} == --enabled ]] && exit 0
+
+for file in "$@"; do
+    password=()
+    [[ -n ${PROFTEST_SIGN_PASSWORD:-} ]] && password=(-readpass <(printf '%s' "$PROFTEST_SIGN_PASSWORD"))
+    osslsigncode sign "${key[@]}" "${password[@]}" -h sha256 \
+        -n 'Proftest — психологический тест' \
+        -in "$file" -out "$file.signed" >/dev/null
+    mv -f "$file.signed" "$file"
+done
