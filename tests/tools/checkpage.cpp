@@ -64,10 +64,10 @@ QStringList faultsOf(const QImage &image, QPageSize::PageSizeId paper, const Cat
             continue;
         const QRgb pixel
             = image.pixel(toPixel(layout.onPage(QRectF(front.center(), QSizeF())).topLeft()));
-        const QRgb colour = CategoryByNumber(k).colour;
-        if (!isNear(pixel, colour))
+        const QRgb color = categoryByNumber(k).color;
+        if (!isNear(pixel, color))
             faults.append(u"bar %1 is %2 where it belongs, not %3"_s.arg(k).arg(
-                QColor(pixel).name(), QColor(colour).name()));
+                QColor(pixel).name(), QColor(color).name()));
     }
 
     const auto needsInk = [&](const QRectF &units, const QString &what) {
