@@ -267,9 +267,15 @@ void TestAccessibility::chartSaysTheRanking()
              qPrintable(description));
 
     // A new pass empties the chart again.
-    form2->Show(scoresOf({}));
+    form2->Show(scoresOf({3, 9, 5, 5, 9}));
     QCOMPARE(chart->text(QAccessible::Name), u"Результат. Диаграмма пуста"_s);
     QVERIFY(!chart->state().focusable);
+
+    // A tie with the third is among the best, as it is bold on the page.
+    QTest::keyClick(control(*form2, "Button1"), Qt::Key_Space);
+    QCOMPARE(chart->text(QAccessible::Name),
+             u"Результат. 1. Наука — 9 баллов; 2. Духовность — 9 баллов; "
+             u"3. Медицина — 5 баллов; 4. Торговля — 5 баллов"_s);
 }
 
 void TestAccessibility::keyboardAlone()

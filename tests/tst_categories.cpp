@@ -25,6 +25,8 @@ private slots:
     void scoresOfAPass();
     void ranking_data();
     void ranking();
+    void bestPlaces_data();
+    void bestPlaces();
     void table();
     void numbersOutOfRangeAreRefused_data();
     void numbersOutOfRangeAreRefused();
@@ -167,6 +169,29 @@ void TestCategories::ranking()
 {
     QFETCH(CategoryScores, scores);
     QTEST(rankedCategories(scores), "expected");
+}
+
+void TestCategories::bestPlaces_data()
+{
+    QTest::addColumn<CategoryScores>("scores");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("three distinct best")
+        << CategoryScores({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+        << 3;
+    QTest::newRow("a tie with the third")
+        << CategoryScores({-3, 8, 0, 8, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, -10}) << 4;
+    QTest::newRow("a tie above the third only")
+        << CategoryScores({9, 9, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) << 3;
+    QTest::newRow("all equal") << CategoryScores(
+        {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5})
+                               << 20;
+}
+
+void TestCategories::bestPlaces()
+{
+    QFETCH(CategoryScores, scores);
+    QTEST(bestPlaceCount(scores), "count");
 }
 
 void TestCategories::table()

@@ -27,3 +27,14 @@ QList<int> rankedCategories(const CategoryScores &scores)
                      [&scores](int a, int b) { return scores.score(a) > scores.score(b); });
     return ranking;
 }
+
+int bestPlaceCount(const CategoryScores &scores)
+{
+    constexpr int BestRanks = 3;
+    const QList<int> ranking = rankedCategories(scores);
+    const int third = scores.score(ranking[BestRanks - 1]);
+    int count = BestRanks;
+    while (count < ranking.size() && scores.score(ranking[count]) == third)
+        ++count;
+    return count;
+}

@@ -35,3 +35,8 @@ private:
 // Category numbers (1..20) from the highest score to the lowest; equal
 // scores keep the category order.
 QList<int> rankedCategories(const CategoryScores &scores);
+
+// How many of the ranking's first places share one of the three best
+// scores: three, or more where others have the third's score, so that equal
+// scores never read as a preference.
+int bestPlaceCount(const CategoryScores &scores);

@@ -29,9 +29,6 @@ constexpr double ScoreColumnWidth = 30;
 constexpr double ScoreGap = 12;
 constexpr double DateGap = 10;
 constexpr int TextPixelSize = 14;
-// The rows that share one of the three best scores are bold: a counsellor
-// must not read a preference into the order of equal scores.
-constexpr int BoldRanks = 3;
 // Lines are measured this much narrower than they are drawn, so that a
 // device with slightly wider glyphs never wraps a line more often than the
 // layout expects.
@@ -69,12 +66,14 @@ double layColumn(ResultsPageLayout &layout, double width, const CategoryScores &
     layout.rows.clear();
     const QList<int> ranking = rankedCategories(scores);
     const double lineLeft = ScoreColumnWidth + ScoreGap;
-    const int boldFrom = scores.score(ranking[std::min<qsizetype>(BoldRanks, ranking.size()) - 1]);
+    // The rows that share one of the three best scores are bold: a counsellor
+    // must not read a preference into the order of equal scores.
+    const int boldRows = bestPlaceCount(scores);
     for (qsizetype i = 0; i < ranking.size(); ++i) {
         ResultsPageLayout::Row row;
         row.category = ranking[i];
         row.score = scores.score(row.category);
-        row.bold = row.score >= boldFrom;
+        row.bold = i < boldRows;
         const QFont font = resultsPageFont(row.bold);
         const double height
             = textHeight(font, width - lineLeft, categoryByNumber(row.category).line.toString());

@@ -161,15 +161,16 @@ void TForm2::Button1Click()
 
 void TForm2::describeChart()
 {
-    // The chart's title, then the scores from the highest: the three best, as
-    // the page prints them in bold, and in the description all of them.
-    constexpr int BestPlaces = 3;
+    // The chart's title, then the scores from the highest: the best, as the
+    // page prints them in bold (ties with the third too), and in the
+    // description all of them.
     if (Chart1->Series1().isEmpty()) {
         Chart1->setAccessibleName(u"Результат. Диаграмма пуста"_s);
         Chart1->setAccessibleDescription(u"Баллы появятся после нажатия кнопки Результат"_s);
         return;
     }
-    Chart1->setAccessibleName(u"Результат. "_s + rankedScoresText(m_scores, BestPlaces));
+    Chart1->setAccessibleName(u"Результат. "_s
+                              + rankedScoresText(m_scores, bestPlaceCount(m_scores)));
     Chart1->setAccessibleDescription(u"Все направления, от большего балла к меньшему: "_s
                                      + rankedScoresText(m_scores) + u'.');
 }
