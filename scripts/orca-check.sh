@@ -35,7 +35,7 @@ echo "default_driver=null" >"$HOME/.libao"
 
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-/usr/libexec/at-spi-bus-launcher --launch-immediately & pids+=($!)
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 & pids+=($!)
 Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$out/display" 2>/dev/null & pids+=($!)
 for _ in $(seq 50); do [[ -s $out/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$out/display")
