@@ -17,7 +17,9 @@
 # build.sh, package.sh (with msi.sh and sign.sh), check-packages.sh (the
 # files as built), session.sh (the Wine prefix, its fonts, the display and
 # the trap that ends what was started), check-installed.sh (the NSIS
-# installer and the program from it) and check-msi.sh.
+# installer and the program from it), check-installer.sh (the installer's
+# options, pages and boxes; installation.sh holds what both share) and
+# check-msi.sh.
 #
 # Signing: with PROFTEST_SIGN_CERT and PROFTEST_SIGN_KEY, or PROFTEST_SIGN_PKCS12
 # and PROFTEST_SIGN_PASSWORD, the programs and packages are signed (sign.sh).
@@ -84,4 +86,5 @@ session_display
 session_prefix
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 $parts/check-installed.sh "$build/package/proftest-$version-win64.exe" "$build/host/tests/tools"
+$parts/check-installer.sh "$build/package/proftest-$version-win64.exe"
 $parts/check-msi.sh "$build/package/proftest-$version-win64.msi"

@@ -12,15 +12,9 @@ cd "$(dirname "$0")/../.."
 installer=$1 tools=$2
 build=$PWD/build-windows
 source scripts/windows/session.sh
+source scripts/windows/installation.sh
 source scripts/pass-by-keys.sh
 
-fail() {
-    echo "$*" >&2
-    exit 1
-}
-
-installed="$WINEPREFIX/drive_c/Program Files/Proftest"
-menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Proftest"
 title='Психологический тест - Тэмвар&Дорфеш  ГЭР "Солмарта". 19/04/01'
 results_title='^ГЭР "Солмарта"\.По всем вопросам'
 # The title of the program's boxes: the program file's name as it is spelt.
@@ -37,51 +31,6 @@ end_by_exit() {
     timeout 30 tail --pid="$program" -f /dev/null || fail "The program did not end on Exit"
 }
 
-key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Proftest'
-user_key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Proftest'
-
-# The uninstall key $1 of an installation in the Windows folder $2, as
-# Windows' list of installed programs and deployment tools read it.
-check_uninstall_key() {
-    local name expected
-    while IFS='|' read -r name expected; do
-        [[ $(registry_value "$1" "$name") == "$expected" ]] ||
-            fail "$1: $name is $(registry_value "$1" "$name"), not $expected"
-    done <<LIST
-DisplayName|"Proftest — психологический тест"
-Publisher|"ГЭР \"Солмарта\""
-DisplayVersion|"$version"
-InstallLocation|"${2//\\/\\\\}"
-NoModify|dword:00000001
-NoRepair|dword:00000001
-LIST
-    [[ $(registry_value "$1" QuietUninstallString) == *'Uninstall.exe\" /S /'* ]] ||
-        fail "$1: QuietUninstallString is $(registry_value "$1" QuietUninstallString)"
-    # The folder's size in KiB: some 25 MiB.
-    local size
-    size=$(registry_value "$1" EstimatedSize)
-    [[ $size == dword:* ]] && ((16#${size#dword:} > 20000 && 16#${size#dword:} < 40000)) ||
-        fail "$1: EstimatedSize is $size"
-}
-
-# Runs the QuietUninstallString of key $1, as a deployment tool does, and
-# checks that when it returns the program, its Start-menu folder $3 and the
-# key are gone from the folder $2.
-uninstall_quietly() {
-    local command
-    command=$(registry_value "$1" QuietUninstallString | sed 's/^"//; s/"$//; s/\\"/"/g; s/\\\\/\\/g')
-    # "program" arguments: as CreateProcess takes it.
-    local program=${command#\"}
-    program=${program%%\"*}
-    local arguments
-    read -r -a arguments <<<"${command#\"$program\"}"
-    wine "$program" "${arguments[@]}" || fail "$command failed: $?"
-    [[ ! -e $2 ]] || fail "When the uninstaller returned, $2 held: $(ls -A "$2")"
-    [[ ! -e $3 ]] || fail "When the uninstaller returned, $3 was still there"
-    [[ -z $(registry_export "$1") ]] || fail "The uninstaller left $1"
-}
-
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 # Silently, as an administrator would; twice, as the second time replaces the
 # installation of the first (it uninstalls it first).
 for _ in 1 2; do
@@ -176,79 +125,4 @@ for other in 'HKEY_LOCAL_MACHINE\Software\Proftest' 'HKEY_LOCAL_MACHINE\Software
 done
 echo "Silent uninstallation waited for: nothing left"
 
-# 4. A folder that cannot be made fails the installation, with an exit code,
-#    and nothing is installed anywhere.
-# A file where the folder's parent would be.
-touch "$WINEPREFIX/drive_c/not-a-folder"
-status=0
-wine "$(windows_path "$installer")" /S '/D=C:\not-a-folder\Proftest' || status=$?
-((status != 0)) || fail "Installing into a folder that cannot be made returned 0"
-[[ ! -e $installed && -z $(registry_export "$key") ]] || fail "Installing into a folder that cannot be made installed the program"
-echo "Installing into a folder that cannot be made: exit code $status"
-
-# 5. For one user, as a user without administrator's rights is given it:
-#    into %LOCALAPPDATA%\Programs, with the user's own Start menu and key.
-user=$(id -un)
-user_installed="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Proftest"
-user_menu="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Proftest"
-wine "$(windows_path "$installer")" /S /CurrentUser || fail "The installation for one user failed: $?"
-for file in "$user_installed/proftest.exe" "$user_menu/Психологический тест.lnk"; do
-    [[ -f $file ]] || fail "The installation for one user did not make $file"
-done
-[[ ! -e $installed && -z $(registry_export "$key") ]] || fail "The installation for one user installed for all"
-check_uninstall_key "$user_key" "C:\\users\\$user\\AppData\\Local\\Programs\\Proftest"
-uninstall_quietly "$user_key" "$user_installed" "$user_menu"
-echo "Installed for one user and uninstalled"
-# 6. The installer's pages and boxes in Russian, read back (window-texts):
-#    the box for a /D= folder that cannot be made, then the pages by Enter
-#    as far as the folder's, and the question when it is cancelled. No
-#    English word of NSIS's or CPack's is left. (The licence's own text, in
-#    a rich edit control, cannot be read so: it was looked at.)
-window_texts=$build/tests/windows/window-texts.exe
-texts=$build/installer-texts.txt
-: >"$texts"
-read_installer() { # the page or box, once it shows $1
-    local shown=
-    for _ in $(seq 60); do
-        shown=$(wine "$(windows_path "$window_texts")" "Установка Proftest" 2>/dev/null | tr -d '\r') || true
-        [[ $shown == *"$1"* ]] && {
-            printf '%s\n' "$shown" >>"$texts"
-            return 0
-        }
-        sleep 0.25
-    done
-    fail "The installer did not show \"$1\"; it shows: $shown"
-}
-# Ends installer $1 and checks its exit code is $2.
-installer_ends() {
-    local status=0
-    timeout 30 tail --pid="$1" -f /dev/null || fail "The installer did not end"
-    wait "$1" || status=$?
-    ((status == $2)) || fail "The installer ended with exit code $status, not $2"
-}
-wine "$(windows_path "$installer")" '/D=C:\not-a-folder\Proftest' &
-setup=$!
-read_installer "Программу нельзя установить в папку C:\\not-a-folder\\Proftest."
-xdotool key Return
-installer_ends "$setup" 2
-
-wine "$(windows_path "$installer")" &
-setup=$!
-session_track "$setup"
-read_installer "Вас приветствует мастер установки"
-page=$(wait_for_window "^Установка Proftest") || fail "The installer opened no window"
-xdotool windowactivate --sync "$page" key Return
-read_installer "Лицензионное соглашение"
-xdotool key Return
-read_installer "Установить для всех пользователей"
-xdotool key Return
-read_installer "Выбор папки установки"
-xdotool key Escape
-read_installer "Вы действительно хотите отменить установку"
-xdotool key Return
-installer_ends "$setup" 1
-if grep -E -w -i -o 'Next|Back|Cancel|Install|Uninstall|Setup|Nullsoft|CPack|failed|already|Browse|License' "$texts"; then
-    fail "The installer shows English (above; all it showed: $texts)"
-fi
-echo "The installer's pages and boxes are Russian ($texts)"
 echo "Installed, started, printed, ended and uninstalled under Wine."
