@@ -117,15 +117,31 @@ FunctionEnd
 !macroend
 
 ; An earlier installation, of this or another version, is removed first, by
-; its own uninstaller, waited for.
+; its own uninstaller, waited for. Installers made by CPack, before this one,
+; wrote no InstallLocation, and their Uninstall.exe is NSIS's own, which
+; waits only when run in place (_?=) and then stays.
 Function RemoveEarlier
   ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == ""
+    ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "UninstallString"
+    ${GetParent} '$0' $0
+    StrCpy $2 $0 1
+    ${If} $2 == '"'
+      StrCpy $0 $0 "" 1
+    ${EndIf}
+  ${EndIf}
   ${If} $0 == ""
   ${OrIfNot} ${FileExists} "$0\Uninstall.exe"
     Return
   ${EndIf}
   ClearErrors
-  ExecWait '"$0\Uninstall.exe" /S /$MultiUser.InstallMode' $1
+  ${If} ${FileExists} "$0\uninstall\proftest-uninstall.exe"
+    ExecWait '"$0\Uninstall.exe" /S /$MultiUser.InstallMode' $1
+  ${Else}
+    ExecWait '"$0\Uninstall.exe" /S _?=$0' $1
+    Delete "$0\Uninstall.exe"
+    RMDir "$0"
+  ${EndIf}
   ${If} ${Errors}
   ${OrIf} $1 != 0
     !insertmacro Fail "Не удалось удалить прежнюю версию программы из папки $0."

@@ -87,4 +87,18 @@ if grep -E -w -i -o 'Next|Back|Cancel|Install|Uninstall|Setup|Nullsoft|CPack|fai
     fail "The installer shows English (above; all it showed: $texts)"
 fi
 echo "The installer's pages and boxes are Russian ($texts)"
-echo "The installer refused an unusable folder, installed for one user, spoke Russian."
+
+# 4. Over an installation of the installers CPack made before this one
+#    (tests/windows/earlier-installer.nsi): that one is removed first, by its
+#    own uninstaller, and only this one's files, entries and key are left.
+makensis -V1 -DOUTFILE="$build/earlier-installer.exe" tests/windows/earlier-installer.nsi
+wine "$(windows_path "$build/earlier-installer.exe")"
+[[ -f $installed/earlier-only.txt && -f $menu/Uninstall.lnk ]] || fail "The earlier installer installed nothing"
+wine "$(windows_path "$installer")" /S || fail "The installer failed over an earlier installation: $?"
+[[ ! -e $installed/earlier-only.txt && ! -e $menu/Uninstall.lnk ]] ||
+    fail "The installer left the earlier installation's files or Start-menu entry"
+check_uninstall_key "$key" 'C:\Program Files\Proftest'
+uninstall_quietly "$key" "$installed" "$menu"
+echo "An earlier installation was removed before this one"
+
+echo "The installer refused an unusable folder, installed for one user, spoke Russian, replaced an earlier one."
