@@ -6,7 +6,8 @@
 #   uninstaller and the installer (pe-info.py), and the MSI's properties and
 #   shortcut, in Russian, with the project's version;
 # - the signatures of the programs and both installers, when sign.sh signs:
-#   against PROFTEST_SIGN_CA, or the signing certificate itself.
+#   against PROFTEST_SIGN_CA, or the signing certificate itself, or the
+#   system's certificate authorities.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 version=$1
@@ -72,7 +73,8 @@ msiinfo export "$package/$name.msi" Shortcut | grep -q $'\tProftest|Психол
     fail "The MSI's shortcut is not \"Психологический тест\""
 
 if scripts/windows/sign.sh --enabled; then
-    ca=${PROFTEST_SIGN_CA:-$PROFTEST_SIGN_CERT}
+    # Against the system's certificate authorities where neither is given.
+    ca=${PROFTEST_SIGN_CA:-${PROFTEST_SIGN_CERT:-/etc/ssl/certs/ca-certificates.crt}}
     for file in "$work/zip/$name/proftest.exe" "$work/nsis/Uninstall.exe" \
         "$work/nsis/uninstall/proftest-uninstall.exe" "$package/$name.exe" "$package/$name.msi"; do
         osslsigncode verify -CAfile "$ca" -in "$file" >"$work/verify.log" 2>&1 ||

@@ -3,8 +3,8 @@
 # when the builder has a certificate:
 #   PROFTEST_SIGN_CERT and PROFTEST_SIGN_KEY   PEM certificate (chain) and key
 #   or PROFTEST_SIGN_PKCS12                    a PKCS#12 file, with its
-#      password in PROFTEST_SIGN_PASSWORD (read from a pipe, never from
-#      the command line)
+#      password in PROFTEST_SIGN_PASSWORD (handed over in a file only this
+#      user can read, removed at once; never on a command line)
 # Without either it does nothing. sign.sh --enabled says whether it would sign.
 set -euo pipefail
 
@@ -18,9 +18,14 @@ else
 fi
 [[ ${1:-} == --enabled ]] && exit 0
 
+password=()
+if [[ -n ${PROFTEST_SIGN_PASSWORD:-} ]]; then
+    secret=$(mktemp -d)
+    trap 'rm -rf "$secret"' EXIT
+    (umask 077 && printf '%s' "$PROFTEST_SIGN_PASSWORD" >"$secret/password")
+    password=(-readpass "$secret/password")
+fi
 for file in "$@"; do
-    password=()
-    [[ -n ${PROFTEST_SIGN_PASSWORD:-} ]] && password=(-readpass <(printf '%s' "$PROFTEST_SIGN_PASSWORD"))
     osslsigncode sign "${key[@]}" "${password[@]}" -h sha256 \
         -n 'Proftest — психологический тест' \
         -in "$file" -out "$file.signed" >/dev/null
