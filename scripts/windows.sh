@@ -11,6 +11,10 @@
 #   scripts/windows.sh --run    starts the deployed program under Wine on the
 #                               current display (after a full run).
 #   scripts/windows.sh --qt     only makes sure the cross Qt is built.
+#   scripts/windows.sh --bench [--runs N]
+#                               times the start-up under Wine against the
+#                               stock-widget and bare windows built the same
+#                               way (after a full run).
 #
 # The parts, in scripts/windows/: cross-qt.sh (the cross Qt and its cache;
 # deb-src.sh gives apt Qt's source where it has none, in a file of its own),
@@ -18,8 +22,8 @@
 # files as built), session.sh (the Wine prefix, its fonts, the display and
 # the trap that ends what was started), check-installed.sh (the NSIS
 # installer and the program from it), check-installer.sh (the installer's
-# options, pages and boxes; installation.sh holds what both share) and
-# check-msi.sh.
+# options, pages and boxes; installation.sh holds what both share),
+# check-msi.sh and bench.sh (the start-up benchmark under Wine).
 #
 # Signing: with PROFTEST_SIGN_CERT and PROFTEST_SIGN_KEY, or PROFTEST_SIGN_PKCS12
 # and PROFTEST_SIGN_PASSWORD, the programs and packages are signed (sign.sh).
@@ -33,12 +37,13 @@ case "${1:-}" in
 "") ;;
 --run) mode=run ;;
 --qt) mode=qt ;;
+--bench) mode=bench ;;
 -h | --help)
     sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'
     exit 0
     ;;
 *)
-    echo "usage: $0 [--run | --qt | --help]" >&2
+    echo "usage: $0 [--run | --qt | --bench [--runs N] | --help]" >&2
     exit 2
     ;;
 esac
@@ -49,8 +54,9 @@ build_packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev xz-utils
     qt6-translations-l10n fonts-urw-base35 fonts-liberation)
 # The checks' host tools are built from the Linux tests' print fixtures,
 # whose print server brings its own backend: no printer driver.
-check_packages=(wine wine64 xvfb xauth x11-utils openbox xdotool imagemagick
+check_packages=(wine wine64 fonts-wine xvfb xauth x11-utils openbox xdotool imagemagick
     libcups2-dev cups poppler-utils python3-pefile p7zip-full)
+command -v python3 >/dev/null || check_packages+=(python3)
 
 if [[ $mode == qt ]]; then
     ensure_packages "${build_packages[@]}"
@@ -67,12 +73,25 @@ if [[ $mode == run ]]; then
         echo "No DISPLAY to show the program on" >&2
         exit 1
     }
-    ensure_packages wine wine64
+    ensure_packages wine wine64 fonts-wine
     source $parts/session.sh
     # Here the printers are those of this machine's print system.
     unset CUPS_SERVER
     session_prefix
     exec wine "$(windows_path "$build/deploy/proftest.exe")"
+fi
+
+if [[ $mode == bench ]]; then
+    [[ -x $build/deploy/proftest.exe ]] || {
+        echo "No $build/deploy/proftest.exe: run scripts/windows.sh first" >&2
+        exit 1
+    }
+    ensure_packages "${check_packages[@]}"
+    source $parts/session.sh
+    session_prefix
+    # The benchmark has a display of its own.
+    $parts/bench.sh "${@:2}"
+    exit 0
 fi
 
 ensure_packages "${build_packages[@]}" "${check_packages[@]}"
@@ -85,6 +104,8 @@ source $parts/session.sh
 session_display
 session_prefix
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The start-up benchmark's programs once each, to see that they run.
+$parts/bench.sh --runs 1 >/dev/null
 $parts/check-installed.sh "$build/package/proftest-$version-win64.exe" "$build/host/tests/tools"
 $parts/check-installer.sh "$build/package/proftest-$version-win64.exe"
 $parts/check-msi.sh "$build/package/proftest-$version-win64.msi"

@@ -13,9 +13,11 @@
 
 using namespace Qt::StringLiterals;
 
-// Run in a private fontconfig with only the stand-ins of the program's faces,
-// Liberation Sans and URW Bookman: none of the design's own faces, no
-// fontconfig aliases, no general fallback.
+// On Linux, run in a private fontconfig with only the stand-ins of the
+// program's faces, Liberation Sans and URW Bookman: none of the design's own
+// faces, no fontconfig aliases, no general fallback. On Windows, in the Wine
+// prefix: Liberation's faces, Wine's own, among them a bitmap MS Sans Serif
+// as every Windows has, and the URW Bookman the program brings.
 class TestFonts : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,13 @@ private:
 
 void TestFonts::initTestCase()
 {
+#ifdef Q_OS_WIN
+    const QStringList families = QFontDatabase::families();
+    QVERIFY(families.contains(u"MS Sans Serif"_s));
+    QVERIFY(!QFontDatabase::isScalable(u"MS Sans Serif"_s));
+    for (const QString &missing : {u"Microsoft Sans Serif"_s, u"Arial"_s, u"Bookman Old Style"_s})
+        QVERIFY2(!families.contains(missing), qPrintable(missing));
+#else
     // Besides the generic names that Qt lists for fontconfig's defaults.
     QStringList families = QFontDatabase::families();
     families.removeIf([](const QString &family) {
@@ -42,6 +51,7 @@ void TestFonts::initTestCase()
     families.removeDuplicates();
     families.sort();
     QCOMPARE(families, QStringList({u"Liberation Sans"_s, u"URW Bookman"_s}));
+#endif
     program = std::make_unique<Program>();
 }
 

@@ -13,7 +13,7 @@ if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
 "$qt_prefix/bin/qt-cmake" -S . -B "$build" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
-    -DPROFTEST_USE_CUPS=OFF -DBUILD_TESTING=ON >/dev/null
+    -DPROFTEST_USE_CUPS=OFF -DBUILD_TESTING=ON -DPROFTEST_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" ${PROFTEST_JOBS:+--parallel "$PROFTEST_JOBS"}
 
 # The Linux tools of the installed program's checks: the tests' print server

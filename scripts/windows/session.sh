@@ -43,9 +43,12 @@ windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 # Makes the prefix look like a stock Windows desktop. Wine would offer every
 # face of this machine as a Windows font (the URW Bookman faces among them):
-# it sees Liberation only, whose Liberation Sans stands in for Windows' Arial,
-# of the same widths, and its own faces. Bookman Old Style is not a Windows
-# face: the program brings its own. Text is antialiased, as on Windows.
+# it sees Liberation only, whose Liberation Sans has the widths of Arial and
+# Microsoft Sans Serif, and MS Sans Serif as the bitmap face that every
+# Windows has (Wine's, from fonts-wine, Western and Cyrillic, as on a Russian
+# Windows). No face stands in for another's name: the program asks for the
+# stand-ins itself. Bookman Old Style is not a Windows face: the program
+# brings its own. Text is antialiased, as on Windows.
 session_prefix() {
     local liberation
     liberation=$(fc-match -f '%{file}' 'Liberation Sans')
@@ -54,9 +57,16 @@ session_prefix() {
         exit 1
     }
     mkdir -p "$build"
+    [[ -f /usr/share/wine/fonts/sserife.fon ]] || {
+        echo "Wine's MS Sans Serif is not installed (package fonts-wine)" >&2
+        exit 1
+    }
+    # Its comment names what else the prefix is made with, so that a prefix
+    # made otherwise is made again.
     cat >"$build/wine-fonts.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<!-- with Wine's bitmap MS Sans Serif, no replacement faces -->
 <fontconfig>
   <dir>${liberation%/*}</dir>
   <cachedir>$build/wine-fonts-cache</cachedir>
@@ -73,9 +83,12 @@ CONF
         echo "Making the Wine prefix $WINEPREFIX"
         wineboot --init >/dev/null 2>&1
         wineserver --wait
+        # The prefix names MS Sans Serif's bitmap files among its fonts, as
+        # Windows does, but has them only where they are put.
+        cp /usr/share/wine/fonts/sserife.fon /usr/share/wine/fonts/sserifer.fon \
+            "$WINEPREFIX/drive_c/windows/Fonts/"
         cp "$FONTCONFIG_FILE" "$WINEPREFIX/proftest-fonts.conf"
     fi
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null
     wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 2 /f >/dev/null
     wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD /d 1 /f >/dev/null
 }
