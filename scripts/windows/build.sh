@@ -7,8 +7,10 @@ cd "$(dirname "$0")/../.."
 qt_prefix=$1
 build=$PWD/build-windows
 
-toolchain=$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake
-if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$build/CMakeCache.txt"; then
+# The cache names the toolchain file as qt-cmake gave it, through bin/..
+toolchain=$(realpath "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake")
+configured=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null | head -n 1)
+if [[ -f $build/CMakeCache.txt && $(realpath -m "$configured") != "$toolchain" ]]; then
     echo "build-windows/ was made with another Qt: configuring it afresh"
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
