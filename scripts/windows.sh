@@ -65,7 +65,7 @@ if [[ $mode == qt ]]; then
 fi
 
 if [[ $mode == run ]]; then
-    [[ -x $build/deploy/proftest.exe ]] || {
+    [[ -f $build/deploy/proftest.exe ]] || {
         echo "No $build/deploy/proftest.exe: run scripts/windows.sh first" >&2
         exit 1
     }

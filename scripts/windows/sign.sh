@@ -29,5 +29,6 @@ for file in "$@"; do
     osslsigncode sign "${key[@]}" "${password[@]}" -h sha256 \
         -n 'Proftest — психологический тест' \
         -in "$file" -out "$file.signed" >/dev/null
+    chmod --reference="$file" "$file.signed"
     mv -f "$file.signed" "$file"
 done
