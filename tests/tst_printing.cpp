@@ -9,6 +9,7 @@
 #include "errorboxes.h"
 #include "pixels.h"
 #include "printedpage.h"
+#include "printtestenvironment.h"
 #include "privatecupsd.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
@@ -222,12 +223,6 @@ private:
 
 } // namespace
 
-#define REQUIRE_OK(expression)                                                                     \
-    do {                                                                                           \
-        const QString error_ = (expression);                                                       \
-        QVERIFY2(error_.isEmpty(), qPrintable(error_));                                            \
-    } while (false)
-
 #define REQUIRE_ACCEPTED(expression)                                                               \
     do {                                                                                           \
         const PrintOutcome outcome_ = (expression);                                                \
@@ -285,8 +280,6 @@ private slots:
 
 private:
     QString addQueue(const QString &name, const QStringList &options = {});
-    void pointAtPrivateScheduler();
-    void pointAt(const QString &socket);
     // A ~/.cups/lpoptions of the test's own.
     void writeLpoptions(const QString &text);
     // Waits until the queue has finished expectedJobs jobs, all completed, and
@@ -295,8 +288,7 @@ private:
     void checkNothingQueued(const QString &queue);
 
     PrivateCupsd m_cupsd;
-    QTemporaryDir m_home;
-    QByteArray m_realHome;
+    PrintTestEnvironment m_environment{m_cupsd};
     QStringList m_queues;
 };
 
@@ -305,32 +297,24 @@ void TstPrinting::initTestCase()
     const QString missing = PrivateCupsd::missingRequirement();
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"Printing is tested against a private CUPS scheduler, but "_s + missing));
-    // The user's own lpoptions stay out of the test.
-    m_realHome = qgetenv("HOME");
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    // Before the first libcups call, which reads them once: the machine's own
-    // scheduler and client.conf stay out of the test.
-    pointAtPrivateScheduler();
+    REQUIRE_OK(m_environment.enter());
     REQUIRE_OK(m_cupsd.start());
 }
 
 void TstPrinting::cleanupTestCase()
 {
     m_cupsd.stop();
-    if (!m_realHome.isNull())
-        qputenv("HOME", m_realHome);
 }
 
 void TstPrinting::init()
 {
-    pointAtPrivateScheduler();
+    m_environment.pointAtPrivateScheduler();
 }
 
 void TstPrinting::cleanup()
 {
-    pointAtPrivateScheduler();
-    QFile::remove(m_home.filePath(u".cups/lpoptions"_s));
+    m_environment.pointAtPrivateScheduler();
+    QFile::remove(QDir(m_environment.homePath()).filePath(u".cups/lpoptions"_s));
     for (const QString &queue : std::as_const(m_queues)) {
         m_cupsd.removeQueue(queue);
         QDir(m_cupsd.outputFolder(queue)).removeRecursively();
@@ -338,26 +322,11 @@ void TstPrinting::cleanup()
     m_queues.clear();
 }
 
-void TstPrinting::pointAtPrivateScheduler()
-{
-    pointAt(m_cupsd.socketPath());
-}
-
-void TstPrinting::pointAt(const QString &socket)
-{
-    // The program's libcups calls read these on each job; the fixture's own
-    // calls on this thread need telling.
-    qputenv("CUPS_SERVER", QFile::encodeName(socket));
-    qputenv("CUPS_SERVERROOT", QFile::encodeName(m_cupsd.serverRoot()));
-    qunsetenv("PRINTER");
-    qunsetenv("LPDEST");
-    cupsSetServer(nullptr);
-}
-
 void TstPrinting::writeLpoptions(const QString &text)
 {
-    QVERIFY(QDir(m_home.path()).mkpath(u".cups"_s));
-    QFile file(m_home.filePath(u".cups/lpoptions"_s));
+    const QDir home(m_environment.homePath());
+    QVERIFY(home.mkpath(u".cups"_s));
+    QFile file(home.filePath(u".cups/lpoptions"_s));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QVERIFY(file.write(text.toUtf8() + '\n') > 0);
 }
@@ -654,7 +623,7 @@ void TstPrinting::oneJobWhileTheServerIsSlow()
     REQUIRE_OK(m_cupsd.setServerDefault(Queue));
     ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
     REQUIRE_OK(gate.listen());
-    pointAt(gate.socketPath());
+    m_environment.pointAt(gate.socketPath());
     gate.close();
 
     TForm2 form;
@@ -691,7 +660,7 @@ void TstPrinting::oneJobWhileTheServerIsSlow()
     QTRY_VERIFY_WITH_TIMEOUT(jobEnded(form), JobTimeoutMs);
     QCOMPARE(watcher.boxes().size(), clicks - 1);
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
-    pointAtPrivateScheduler();
+    m_environment.pointAtPrivateScheduler();
     waitForPage(Queue, 1);
 }
 
@@ -730,7 +699,7 @@ void TstPrinting::silentServerIsReportedInTime()
     REQUIRE_OK(m_cupsd.setServerDefault(Queue));
     ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
     REQUIRE_OK(gate.listen());
-    pointAt(gate.socketPath());
+    m_environment.pointAt(gate.socketPath());
     gate.close();
 
     constexpr std::chrono::seconds limit{2};
@@ -762,7 +731,7 @@ void TstPrinting::closingWithAJobUnderWayEndsPromptly()
     REQUIRE_OK(m_cupsd.setServerDefault(Queue));
     ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
     REQUIRE_OK(gate.listen());
-    pointAt(gate.socketPath());
+    m_environment.pointAt(gate.socketPath());
     gate.close();
 
     auto form = std::make_unique<TForm2>();
@@ -796,7 +765,7 @@ void TstPrinting::unreachableSchedulerIsReported()
     const QString path = m_cupsd.folder() + socket;
     if (socket.contains(u"stale"_s))
         QVERIFY(!staleSocket(path).isEmpty());
-    pointAt(path);
+    m_environment.pointAt(path);
 
     TForm2 form;
     form.Show(risingScores());
@@ -1062,7 +1031,7 @@ void TstPrinting::lateAnswerLeavesNoJob()
     REQUIRE_OK(m_cupsd.setBackendMode(Queue, {u"delay=60"_s}));
     ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
     REQUIRE_OK(gate.listen());
-    pointAt(gate.socketPath());
+    m_environment.pointAt(gate.socketPath());
     gate.holdAnswersTo(operation);
 
     constexpr std::chrono::seconds limit{1};
@@ -1156,7 +1125,7 @@ void TstPrinting::closingDuringAConnectEndsPromptly()
 {
     FullListener host;
     QVERIFY(host.port() > 0);
-    pointAt(u"127.0.0.1:%1"_s.arg(host.port()));
+    m_environment.pointAt(u"127.0.0.1:%1"_s.arg(host.port()));
 
     auto form = std::make_unique<TForm2>();
     form->Show(risingScores());

@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "errorboxes.h"
 #include "mouseclicks.h"
+#include "printtestenvironment.h"
 #include "privatecupsd.h"
 #include "programfixture.h"
 #include "questionanswers.h"
@@ -19,12 +20,6 @@
 #include <cups/cups.h>
 
 using namespace Qt::StringLiterals;
-
-#define REQUIRE_OK(expression)                                                                     \
-    do {                                                                                           \
-        const QString error_ = (expression);                                                       \
-        QVERIFY2(error_.isEmpty(), qPrintable(error_));                                            \
-    } while (false)
 
 namespace {
 
@@ -56,7 +51,7 @@ private:
     }
 
     PrivateCupsd m_cupsd;
-    QTemporaryDir m_home;
+    PrintTestEnvironment m_environment{m_cupsd};
 };
 
 void TestPrintout::initTestCase()
@@ -64,14 +59,7 @@ void TestPrintout::initTestCase()
     const QString missing = PrivateCupsd::missingRequirement();
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"Printing is tested against a private CUPS scheduler, but "_s + missing));
-    // The user's lpoptions and the machine's scheduler stay out of the test.
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    qputenv("CUPS_SERVER", QFile::encodeName(m_cupsd.socketPath()));
-    qputenv("CUPS_SERVERROOT", QFile::encodeName(m_cupsd.serverRoot()));
-    qunsetenv("PRINTER");
-    qunsetenv("LPDEST");
-    cupsSetServer(nullptr);
+    REQUIRE_OK(m_environment.enter());
     REQUIRE_OK(m_cupsd.start());
     REQUIRE_OK(m_cupsd.addPdfQueue(Queue));
     REQUIRE_OK(m_cupsd.setServerDefault(Queue));

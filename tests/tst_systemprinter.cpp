@@ -8,6 +8,7 @@
 #include "chartgeometry.h"
 #include "pixels.h"
 #include "printedpage.h"
+#include "printtestenvironment.h"
 #include "privatecupsd.h"
 #include "resultspage.h"
 #include "systemprinter.h"
@@ -47,12 +48,6 @@ PrintOutcome printResults(SystemPrinter &printer)
 
 } // namespace
 
-#define REQUIRE_OK(expression)                                                                     \
-    do {                                                                                           \
-        const QString error_ = (expression);                                                       \
-        QVERIFY2(error_.isEmpty(), qPrintable(error_));                                            \
-    } while (false)
-
 class TestSystemPrinter : public QObject
 {
     Q_OBJECT
@@ -69,13 +64,11 @@ private slots:
     void pageIsPrintedOnTheQueuesPaper();
 
 private:
-    void pointAt(const QString &socket);
     QString addQueue(const QString &name, const QStringList &options = {});
 
     PrivateCupsd m_cupsd;
-    QTemporaryDir m_home;
+    PrintTestEnvironment m_environment{m_cupsd};
     QTemporaryDir m_nowhere;
-    QByteArray m_realHome;
     QStringList m_queues;
 };
 
@@ -84,47 +77,29 @@ void TestSystemPrinter::initTestCase()
     const QString missing = PrivateCupsd::missingRequirement();
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"Printing is tested against a private CUPS scheduler, but "_s + missing));
-    // The user's own lpoptions stay out of the test.
-    m_realHome = qgetenv("HOME");
-    QVERIFY(m_home.isValid());
     QVERIFY(m_nowhere.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    // Before the first libcups call, which reads them once: the machine's own
-    // scheduler and client.conf stay out of the test.
-    pointAt(m_cupsd.socketPath());
+    REQUIRE_OK(m_environment.enter());
     REQUIRE_OK(m_cupsd.start());
 }
 
 void TestSystemPrinter::cleanupTestCase()
 {
     m_cupsd.stop();
-    if (!m_realHome.isNull())
-        qputenv("HOME", m_realHome);
 }
 
 void TestSystemPrinter::init()
 {
-    pointAt(m_cupsd.socketPath());
+    m_environment.pointAt(m_cupsd.socketPath());
 }
 
 void TestSystemPrinter::cleanup()
 {
-    pointAt(m_cupsd.socketPath());
+    m_environment.pointAt(m_cupsd.socketPath());
     for (const QString &queue : std::as_const(m_queues)) {
         m_cupsd.removeQueue(queue);
         QDir(m_cupsd.outputFolder(queue)).removeRecursively();
     }
     m_queues.clear();
-}
-
-void TestSystemPrinter::pointAt(const QString &socket)
-{
-    // Qt asks libcups afresh for every printer it looks up.
-    qputenv("CUPS_SERVER", QFile::encodeName(socket));
-    qputenv("CUPS_SERVERROOT", QFile::encodeName(m_cupsd.serverRoot()));
-    qunsetenv("PRINTER");
-    qunsetenv("LPDEST");
-    cupsSetServer(nullptr);
 }
 
 QString TestSystemPrinter::addQueue(const QString &name, const QStringList &options)
@@ -149,7 +124,7 @@ void TestSystemPrinter::noDefaultPrinter()
     for (const QString &queue : queues)
         REQUIRE_OK(addQueue(queue));
     if (!server)
-        pointAt(m_nowhere.filePath(u"none.sock"_s));
+        m_environment.pointAt(m_nowhere.filePath(u"none.sock"_s));
 
     SystemPrinter printer;
     const PrintOutcome outcome = printResults(printer);
@@ -157,7 +132,7 @@ void TestSystemPrinter::noDefaultPrinter()
     QCOMPARE(outcome.status, PrintOutcome::Status::Failed);
     QVERIFY(!printer.isPrinting());
 
-    pointAt(m_cupsd.socketPath());
+    m_environment.pointAt(m_cupsd.socketPath());
     for (const QString &queue : queues) {
         QCOMPARE(m_cupsd.activeJobs(queue), 0);
         QCOMPARE(m_cupsd.completedJobs(queue), 0);
