@@ -9,7 +9,10 @@ build=$PWD/build-windows
 
 # The cache names the toolchain file as qt-cmake gave it, through bin/..
 toolchain=$(realpath "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake")
-configured=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null | head -n 1)
+configured=
+if [[ -f $build/CMakeCache.txt ]]; then
+    configured=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt" | head -n 1)
+fi
 if [[ -f $build/CMakeCache.txt && $(realpath -m "$configured") != "$toolchain" ]]; then
     echo "build-windows/ was made with another Qt: configuring it afresh"
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
