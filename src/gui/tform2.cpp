@@ -218,8 +218,8 @@ void TForm2::Button3Click()
           };
     m_printer->print(QString(), drawPage).then(this, [this](const PrintOutcome &outcome) {
         unsetCursor();
-        // Taken by the print system: the page has gone out, or waits in a
-        // queue that is stopped.
+        // Taken by the print system: the page has gone out, or waits there
+        // to print later (a held job, a stopped queue).
         if (outcome.status == PrintOutcome::Status::Accepted
             || outcome.status == PrintOutcome::Status::Held)
             setUnprinted(false);
