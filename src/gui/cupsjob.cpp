@@ -94,6 +94,20 @@ void requestAttributes(const CupsLibrary &cups, ipp_t *request,
                        int(list.size()), nullptr, list.data());
 }
 
+// The attributes of these names of the printer at uri; none where it has no URI.
+IppPtr printerAttributes(const CupsLibrary &cups, http_t *http, const QByteArray &uri,
+                         std::initializer_list<const char *> names)
+{
+    if (uri.isEmpty())
+        return {};
+    ipp_t *request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                      uri.constData());
+    requestAttributes(cups, request, names);
+    // cupsDoRequest() frees the request.
+    return IppPtr(cups.cupsDoRequest(http, request, "/"));
+}
+
 } // namespace
 
 void CupsJob::HttpDeleter::operator()(http_t *http) const
@@ -269,15 +283,10 @@ QByteArray CupsJob::printerUri() const
 
 QByteArrayList CupsJob::memberNames() const
 {
-    const QByteArray uri = printerUri();
-    if (uri.isEmpty())
+    const IppPtr response
+        = printerAttributes(*m_cups, m_http.get(), printerUri(), {"member-names"});
+    if (!response)
         return {};
-    ipp_t *request = m_cups->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    m_cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                         uri.constData());
-    requestAttributes(*m_cups, request, {"member-names"});
-    // cupsDoRequest() frees the request.
-    const IppPtr response(m_cups->cupsDoRequest(m_http.get(), request, "/"));
     return keywords(*m_cups,
                     m_cups->ippFindAttribute(response.get(), "member-names", IPP_TAG_NAME));
 }
@@ -544,16 +553,8 @@ void CupsJob::refuse()
     // The libcups message has to be taken before another request replaces it.
     QString message = fromUtf8(JobRefused) + u'\n' + fromUtf8(m_cups->cupsLastErrorString());
     // The administrator's reason (cupsreject -r) is the queue's state message.
-    const IppPtr response = [this]() -> IppPtr {
-        const QByteArray uri = printerUri();
-        if (uri.isEmpty())
-            return {};
-        ipp_t *request = m_cups->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-        m_cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                             uri.constData());
-        requestAttributes(*m_cups, request, {"printer-state-message"});
-        return IppPtr(m_cups->cupsDoRequest(m_http.get(), request, "/"));
-    }();
+    const IppPtr response
+        = printerAttributes(*m_cups, m_http.get(), printerUri(), {"printer-state-message"});
     const QString reason
         = fromUtf8(m_cups->ippGetString(m_cups->ippFindAttribute(
                                             response.get(), "printer-state-message", IPP_TAG_TEXT),
