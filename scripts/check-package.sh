@@ -4,11 +4,14 @@
 # its contents, and the files it installs, unpacked into a throwaway root.
 # Usage: scripts/check-package.sh [build-folder]   (default: build)
 # Leaves the package in <build-folder>/package/; exits non-zero if a check fails.
-# Needs Debian packages: cmake, dpkg-dev (dpkg-shlibdeps), binutils (readelf),
-# desktop-file-utils and appstream.
+# Installs what it uses that is missing: dpkg-dev (dpkg-shlibdeps), file
+# (which CPack's DEB generator runs), binutils (readelf), desktop-file-utils
+# and appstream.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/ensure-packages.sh"
+ensure_packages cmake dpkg-dev file binutils desktop-file-utils appstream
 build=${1:-$root/build}
 [[ -f $build/CMakeCache.txt ]] || { echo "$build is not a configured build folder; run scripts/setup.sh" >&2; exit 1; }
 build=$(cd "$build" && pwd)
@@ -21,10 +24,6 @@ icon_sizes=(16 32 48 64 128 256)
 # loads and the Qt platform plugin.
 # libcups2 is loaded when printing, not linked.
 wanted=(fonts-liberation fonts-urw-base35 qt6-translations-l10n libcups2 libc6 libstdc++6)
-
-for tool in cpack dpkg-deb dpkg-shlibdeps readelf desktop-file-validate appstreamcli; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing; see the packages this script needs" >&2; exit 1; }
-done
 
 failures=0
 checks=0

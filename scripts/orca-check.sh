@@ -6,14 +6,22 @@
 # the statements, Result, Tab) and prints what Orca would have said, from its
 # debug log. Not part of the test suite: the suite's screen-reader tests
 # listen on the accessibility bus themselves (tests/atspi/).
-# Usage: scripts/orca-check.sh [build-folder]   (default: build)
+# Usage: scripts/orca-check.sh [build-folder]   (default: build, which
+# scripts/setup.sh brings up to date first)
 # Leaves Orca's whole log in <build-folder>/orca-check/orca.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/ensure-packages.sh"
-build=$(cd "${1:-$root/build}" && pwd)
-[[ -x $build/src/proftest ]] || { echo "no $build/src/proftest; run scripts/setup.sh" >&2; exit 1; }
+if [[ -z ${1:-} ]]; then
+    "$root/scripts/setup.sh"
+    build=$root/build
+else
+    build=$(cd "$1" && pwd)
+    [[ -x $build/src/proftest ]] || { echo "no $build/src/proftest; build it first" >&2; exit 1; }
+fi
 ensure_packages orca speech-dispatcher libao4 at-spi2-core dbus-daemon xvfb openbox xdotool
+# Orca writes what it would say in the locale's encoding.
+export LANG=C.UTF-8
 
 if [[ ${PROFTEST_PRIVATE_BUS:-} != 1 ]]; then
     PROFTEST_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$build"

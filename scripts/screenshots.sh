@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real program under a virtual X server:
 # the questionnaire at start, and the results of a pass with varied ratings.
-# Needs: xvfb openbox xdotool imagemagick (and a built build/src/proftest).
+# Installs what it uses that is missing (xvfb x11-utils openbox xdotool
+# imagemagick), and builds the program with scripts/setup.sh first.
 # Usage: scripts/screenshots.sh [output folder]   (default: docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ensure-packages.sh
 source scripts/pass-by-keys.sh
+ensure_packages xvfb x11-utils openbox xdotool imagemagick
+scripts/setup.sh
 out=${1:-docs}
 mkdir -p "$out"
 binary=$PWD/build/src/proftest

@@ -50,8 +50,11 @@ rm -rf "$qt_dir"
 mkdir -p "$qt_dir/source" "$qt_dir/build"
 # The Qt build refers to its toolchain file by absolute path: it stays here.
 cp cmake/mingw-w64-x86_64.cmake "$qt_dir/mingw-w64-x86_64.cmake"
-scripts/windows/deb-src.sh >&2
-(cd "$qt_dir/source" && apt-get source -q "qt6-base=$version" >download.log 2>&1) || {
+# The machine's apt sources are left as they are (see deb-src.sh).
+apt_config=$(scripts/windows/deb-src.sh "$qt_dir/apt")
+apt_environment=()
+[[ -z $apt_config ]] || apt_environment=(APT_CONFIG="$apt_config")
+(cd "$qt_dir/source" && env "${apt_environment[@]}" apt-get source -q "qt6-base=$version" >download.log 2>&1) || {
     cat "$qt_dir/source/download.log" >&2
     exit 1
 }
@@ -70,6 +73,6 @@ cmake --build . --parallel "${PROFTEST_JOBS:-$(nproc)}" >build.log 2>&1 || {
 cmake --install . >install.log 2>&1
 cd /
 # The source and build trees (about 1.2 GB) are not needed any more.
-rm -rf "$qt_dir/source" "$qt_dir/build"
+rm -rf "$qt_dir/source" "$qt_dir/build" "$qt_dir/apt"
 touch "$qt_dir/complete"
 found

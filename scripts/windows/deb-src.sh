@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Gives apt a source for qt6-base when it has none: deb-src twins of the
-# machine's enabled Debian entries of this release, in a file of their own,
-# then apt-get update. Nothing else of the package sources changes.
-#   deb-src.sh             adds the file if apt knows no source of qt6-base
-#   deb-src.sh --dry-run   only prints what the file would hold
+# Gives apt Qt's source where the machine's own sources have none, without
+# touching them: a private apt configuration in a folder of the caller's,
+# whose sources are the deb-src twins of the machine's enabled Debian
+# entries of this release, with lists and downloads of its own.
+#   deb-src.sh DIR         prints DIR/apt.conf (for APT_CONFIG) after its
+#                          apt-get update; prints nothing when the machine's
+#                          apt already knows a source of qt6-base
+#   deb-src.sh --dry-run   only prints what its sources file would hold
 # APT_SOURCES_DIR (default /etc/apt) and DEBIAN_CODENAME (default this
 # release's) let a test point it at sources of its own.
 set -euo pipefail
 
 dry_run=0
-[[ ${1:-} == --dry-run ]] && dry_run=1
+case ${1:-} in
+--dry-run) dry_run=1 ;;
+"") echo "usage: $0 DIR | --dry-run" >&2; exit 2 ;;
+*) private=$1 ;;
+esac
 apt_dir=${APT_SOURCES_DIR:-/etc/apt}
 codename=${DEBIAN_CODENAME:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
+# Where earlier versions of this script added the twins to the machine's own
+# sources; it is not read, and is taken away.
 list=$apt_dir/sources.list.d/proftest-deb-src.sources
 
 # deb822 files: every enabled stanza of type deb for a suite of this release.
@@ -67,16 +76,30 @@ if ((dry_run)); then
     exit 0
 fi
 
-apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base$' && exit 0
 sudo=()
 ((EUID == 0)) || sudo=(sudo)
+if [[ -e $list ]]; then
+    echo "Removing $list, which an earlier version of this script added" >&2
+    "${sudo[@]}" rm -f "$list"
+fi
+apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base$' && exit 0
 text=$(entries)
 if [[ -z $text ]]; then
     echo "No Debian $codename entries found to mirror; add a deb-src entry for qt6-base." >&2
     exit 1
 fi
-echo "Qt's source is needed and apt has no deb-src entries for it:"
-echo "  adding $list (deb-src twins of the machine's Debian $codename entries),"
-echo "  then apt-get update. Remove that file to undo."
-printf '%s\n\n' "$text" | "${sudo[@]}" tee "$list" >/dev/null
-"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+echo "Qt's source comes through a private apt configuration in $private" >&2
+rm -rf "$private"
+mkdir -p "$private/sources.list.d" "$private/lists/partial" "$private/cache/archives/partial"
+printf '%s\n\n' "$text" >"$private/sources.list.d/deb-src.sources"
+: >"$private/sources.list"
+cat >"$private/apt.conf" <<CONF
+Dir::Etc::SourceList "$private/sources.list";
+Dir::Etc::SourceParts "$private/sources.list.d";
+Dir::State::Lists "$private/lists";
+Dir::Cache "$private/cache";
+// Downloads into a folder of the caller's, who may be root: no sandbox user.
+APT::Sandbox::User "$(id -un)";
+CONF
+APT_CONFIG=$private/apt.conf apt-get update -q >&2
+echo "$private/apt.conf"

@@ -7,6 +7,10 @@
 #   session_track PID   has the trap end PID (a program, a print server)
 
 export WINEPREFIX=$build/wine
+# Wine names files in the locale's encoding: without a UTF-8 locale (none is
+# set on a fresh machine) the installer cannot write its Cyrillic shortcuts.
+# C.UTF-8 is on every Debian system; the caller's locale does not matter.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer dialogs when the prefix is made, and no menu
 # builder, which would add the installed program's Start-menu entries to the
