@@ -40,9 +40,11 @@ ensure_packages() {
 _enabled_units() {
     command -v systemctl >/dev/null || return 0
     local scope
+    # Where systemd is installed but not running (a chroot, a container) a
+    # scope may not answer: it has nothing enabled then.
     for scope in --system --global; do
-        systemctl "$scope" list-unit-files --state=enabled --no-legend --no-pager 2>/dev/null |
-            awk -v scope="$scope" '{ print scope, $1 }'
+        { systemctl "$scope" list-unit-files --state=enabled --no-legend --no-pager 2>/dev/null \
+            || true; } | awk -v scope="$scope" '{ print scope, $1 }'
     done | sort
 }
 
