@@ -1,9 +1,8 @@
 #pragma once
 
-// For the chart's tests: bars of chosen scores, the chart rendered, where a
-// rectangle's outline lies, and mouse drags.
+// For the chart's tests: bars of chosen scores, the chart rendered, and
+// where a rectangle's outline lies.
 
-#include "barchart.h"
 #include "categorypoints.h"
 #include "chartpainter.h"
 #include "scorelists.h"
@@ -11,8 +10,6 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
-#include <QTest>
-#include <QWidget>
 
 // The program's bars for these scores: categories 1, 2, ... in order.
 inline QList<BarPoint> pointsScoring(const QList<int> &scores)
@@ -31,16 +28,6 @@ inline QImage render(const QSize &size, const QList<BarPoint> &points)
     return image;
 }
 
-// What the widget shows, its rubber band included.
-inline QImage render(const BarChart &chart)
-{
-    QImage image(chart.size(), QImage::Format_RGB32);
-    image.fill(Qt::magenta);
-    QPainter painter(&image);
-    chart.draw(painter, chart.rect());
-    return image;
-}
-
 // The column and row that a rectangle's 1-px outline ends on (QPainter's
 // drawRect() draws QRect(x, y, w, h) on x + w and y + h).
 inline int rightLine(const QRect &r)
@@ -56,13 +43,4 @@ inline int bottomLine(const QRect &r)
 inline double centreX(const QRect &r)
 {
     return r.left() + r.width() / 2.0;
-}
-
-// Press, move halfway, move to the end, release.
-inline void drag(QWidget *widget, Qt::MouseButton button, QPoint from, QPoint to)
-{
-    QTest::mousePress(widget, button, {}, from);
-    QTest::mouseMove(widget, (from + to) / 2);
-    QTest::mouseMove(widget, to);
-    QTest::mouseRelease(widget, button, {}, to);
 }

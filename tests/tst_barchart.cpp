@@ -1,6 +1,6 @@
 #include "barchart.h"
+#include "barchartfixtures.h"
 #include "categories.h"
-#include "chartfixtures.h"
 #include "chartpainter.h"
 #include "pixels.h"
 

@@ -1,5 +1,5 @@
 #include "bundledfont.h"
-#include "windowstyle.h"
+#include "layoutfonts.h"
 
 #include <QCoreApplication>
 #include <QFile>

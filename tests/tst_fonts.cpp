@@ -3,7 +3,6 @@
 #include "program.h"
 #include "resultspage.h"
 #include "testmain.h"
-#include "windowstyle.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

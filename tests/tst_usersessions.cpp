@@ -2,9 +2,9 @@
 // checked after every action against a plain model of the behaviour.
 
 #include "barchart.h"
+#include "barchartfixtures.h"
 #include "barseries.h"
 #include "categories.h"
-#include "chartfixtures.h"
 #include "controls.h"
 #include "errorboxes.h"
 #include "noprintserver.h"

@@ -1,6 +1,6 @@
 #include "bundledfont.h"
 
-#include "windowstyle.h"
+#include "layoutfonts.h"
 
 #include <QFontDatabase>
 

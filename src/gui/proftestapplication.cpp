@@ -4,8 +4,8 @@
 #include "applicationtitle.h"
 #include "bundledfont.h"
 #include "errormessage.h"
+#include "layoutfonts.h"
 #include "programicon.h"
-#include "windowstyle.h"
 
 #include <QLibraryInfo>
 #include <QMessageBox>

@@ -3,6 +3,7 @@
 #include "discardquestion.h"
 #include "focusframestyle.h"
 #include "formcontrols.h"
+#include "layoutfonts.h"
 #include "questionnaire.h"
 #include "questiontexts.h"
 #include "windowstyle.h"

@@ -5,6 +5,7 @@
 #include "categorypoints.h"
 #include "discardquestion.h"
 #include "formcontrols.h"
+#include "layoutfonts.h"
 #include "printmessages.h"
 #include "proftestapplication.h"
 #include "resultspage.h"

@@ -4,7 +4,7 @@
 #include "categories.h"
 #include "categorypoints.h"
 #include "chartpainter.h"
-#include "windowstyle.h"
+#include "layoutfonts.h"
 #include "windowtexts.h"
 
 #include <QDate>

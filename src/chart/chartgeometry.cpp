@@ -1,6 +1,6 @@
 #include "chartgeometry.h"
 
-#include "windowstyle.h"
+#include "layoutfonts.h"
 
 #include <QFontMetrics>
 
