@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cupsrequests.h"
 #include "pagesetup.h"
 #include "paperchoice.h"
 #include "printoutcome.h"
@@ -18,15 +19,13 @@
 #include <optional>
 
 struct CupsLibrary;
-struct JobProgress;
 
 // One job's way through the print system: found, drawn, sent, then followed
-// until the print server says how it goes: printed, printing for a while
-// without trouble, lost, or waiting for something (a stopped queue, a held
-// job, a printer in trouble), within a bound. open() and submit() run on a
-// worker thread, render() on the printer's; each step does nothing once the
-// job has an outcome. The futures that chain the steps hand the job from
-// thread to thread.
+// (JobFollow) until the print server says how it goes, within a bound; a job
+// the exchange gives up on is cancelled (cancelAbandonedJob). open() and
+// submit() run on a worker thread, render() on the printer's; each step does
+// nothing once the job has an outcome. The futures that chain the steps hand
+// the job from thread to thread.
 class CupsJob
 {
 public:
@@ -47,10 +46,6 @@ public:
     void abandon() { m_abandoned = true; }
 
 private:
-    struct HttpDeleter
-    {
-        void operator()(http_t *http) const;
-    };
     struct DestDeleter
     {
         void operator()(cups_dest_t *dest) const;
@@ -59,31 +54,23 @@ private:
     {
         void operator()(cups_dinfo_t *info) const;
     };
-    using HttpPtr = std::unique_ptr<http_t, HttpDeleter>;
     using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
     using DestInfoPtr = std::unique_ptr<cups_dinfo_t, DestInfoDeleter>;
 
     bool done() const { return m_outcome.has_value(); }
     bool keepWaiting() const { return !m_abandoned && !m_deadline.hasExpired(); }
     static int waitFor(http_t *, void *job);
-    static int keepCleaningUp(http_t *, void *job);
     static const char *noPassword(const char *, http_t *, const char *, const char *, void *job);
     // libcups keeps the password callback per thread: each step on a worker
     // installs it first.
     void refusePasswords();
 
-    HttpPtr connectToServer(std::chrono::milliseconds limit, bool cleaningUp);
+    HttpPtr connectToServer(std::chrono::milliseconds limit);
     QueuePaper queuePaper(cups_dest_t *dest, cups_dinfo_t *info) const;
-    QByteArrayList memberNames() const;
     QByteArray printerUri() const;
     QString printerLabel() const;
 
     void follow(int jobId);
-    std::optional<JobProgress> progressOf(int jobId) const;
-
-    // Cancels a job of ours that the exchange gave up on, on a connection of
-    // its own: known by its number, or else found among our jobs that wait
-    // for a document since this job started.
     void cleanUp(int jobId);
 
     void fail(const QString &message) { m_outcome = PrintOutcome::failed(message); }
@@ -96,7 +83,6 @@ private:
     const QString m_title;
     const std::chrono::milliseconds m_timeout;
     QDeadlineTimer m_deadline;
-    QDeadlineTimer m_cleanupDeadline;
     std::atomic_bool m_abandoned = false;
     bool m_passwordAsked = false;
     qint64 m_startedAt = 0; // seconds since the epoch

@@ -1,0 +1,108 @@
+#include "cupsrequests.h"
+
+#include "cupslibrary.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+// A connect cannot be abandoned half-way: it goes in slices this long, so
+// that closing the program never waits for more than one.
+constexpr std::chrono::milliseconds ConnectSlice{250};
+
+} // namespace
+
+void HttpDeleter::operator()(http_t *http) const
+{
+    CupsLibrary::instance()->httpClose(http);
+}
+
+void IppDeleter::operator()(ipp_t *ipp) const
+{
+    CupsLibrary::instance()->ippDelete(ipp);
+}
+
+HttpPtr connectToScheduler(const CupsLibrary &cups, std::chrono::milliseconds limit,
+                           const std::function<bool()> &giveUp,
+                           int (*keepWaiting)(http_t *, void *), void *context, int *error)
+{
+    // The scheduler that libcups names, not cupsConnectDest(): that follows
+    // the queue's printer-uri, "ipp://localhost/...", and so misses a
+    // scheduler reached through a socket ($CUPS_SERVER).
+    const QDeadlineTimer deadline(limit, Qt::PreciseTimer);
+    HttpPtr http;
+    for (;;) {
+        const auto slice = std::min(ConnectSlice,
+                                    std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        deadline.remainingTimeAsDuration()));
+        QElapsedTimer attempt;
+        attempt.start();
+        errno = 0;
+        http.reset(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
+                                     cups.cupsEncryption(), 1,
+                                     int(std::max<qint64>(slice.count(), 1)), nullptr));
+        *error = errno;
+        // Only a connect that ran out of its slice is worth another: a
+        // refused one is refused at once.
+        const bool timedOut = attempt.elapsed() + 10 >= slice.count();
+        if (http || !timedOut || deadline.hasExpired() || giveUp())
+            break;
+    }
+    // Without this, a server that takes the connection and never answers
+    // holds each request for a minute.
+    if (http)
+        cups.httpSetTimeout(http.get(), PollSeconds, keepWaiting, context);
+    return http;
+}
+
+QString fromCups(const char *text)
+{
+    return QString::fromUtf8(text ? text : "");
+}
+
+bool requestFailed(ipp_status_t status)
+{
+    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+QByteArrayList keywords(const CupsLibrary &cups, ipp_attribute_t *attribute)
+{
+    QByteArrayList values;
+    for (int i = 0; attribute && i < cups.ippGetCount(attribute); ++i)
+        values.append(cups.ippGetString(attribute, i, nullptr));
+    return values;
+}
+
+void requestAttributes(const CupsLibrary &cups, ipp_t *request,
+                       std::initializer_list<const char *> names)
+{
+    const std::vector<const char *> list(names);
+    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                       int(list.size()), nullptr, list.data());
+}
+
+IppPtr printerAttributes(const CupsLibrary &cups, http_t *http, const QByteArray &uri,
+                         std::initializer_list<const char *> names)
+{
+    if (uri.isEmpty())
+        return {};
+    ipp_t *request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                      uri.constData());
+    requestAttributes(cups, request, names);
+    // cupsDoRequest() frees the request.
+    return IppPtr(cups.cupsDoRequest(http, request, "/"));
+}
+
+QByteArrayList memberNames(const CupsLibrary &cups, http_t *http, const QByteArray &uri)
+{
+    const IppPtr response = printerAttributes(cups, http, uri, {"member-names"});
+    if (!response)
+        return {};
+    return keywords(cups, cups.ippFindAttribute(response.get(), "member-names", IPP_TAG_NAME));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QString>
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+struct CupsLibrary;
+
+// What a print job's steps share in speaking to the print server through
+// libcups: the connection, the requests and the reading of their answers.
+
+// How often a wait for the print server looks at whether it should go on.
+inline constexpr double PollSeconds = 0.1;
+
+struct HttpDeleter
+{
+    void operator()(http_t *http) const;
+};
+using HttpPtr = std::unique_ptr<http_t, HttpDeleter>;
+
+struct IppDeleter
+{
+    void operator()(ipp_t *ipp) const;
+};
+using IppPtr = std::unique_ptr<ipp_t, IppDeleter>;
+
+// A connection to the scheduler that libcups names, within limit; nothing
+// where it cannot be made, with the errno of the last attempt in *error.
+// giveUp() is heard between attempts. Every later wait on the connection
+// comes back to keepWaiting(context) within PollSeconds.
+HttpPtr connectToScheduler(const CupsLibrary &cups, std::chrono::milliseconds limit,
+                           const std::function<bool()> &giveUp,
+                           int (*keepWaiting)(http_t *, void *), void *context, int *error);
+
+QString fromCups(const char *text);
+
+// Whether a request's status is an error.
+bool requestFailed(ipp_status_t status);
+
+QByteArrayList keywords(const CupsLibrary &cups, ipp_attribute_t *attribute);
+
+void requestAttributes(const CupsLibrary &cups, ipp_t *request,
+                       std::initializer_list<const char *> names);
+
+// The attributes of these names of the printer at uri; none where it has no URI.
+IppPtr printerAttributes(const CupsLibrary &cups, http_t *http, const QByteArray &uri,
+                         std::initializer_list<const char *> names);
+
+// The printers of the class at uri.
+QByteArrayList memberNames(const CupsLibrary &cups, http_t *http, const QByteArray &uri);
