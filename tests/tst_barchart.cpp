@@ -73,6 +73,8 @@ private slots:
     void zoomLetGoOutsideStaysInTheBox();
     void zoomedBarsStayInTheBox_data();
     void zoomedBarsStayInTheBox();
+    void callersClipIsKept_data();
+    void callersClipIsKept();
     void rubberBandFollowsTheDrag();
     void rightDragPans();
     void newPointsShowEveryBar_data();
@@ -583,6 +585,38 @@ void TestBarChart::zoomedBarsStayInTheBox()
         }
     }
     QCOMPARE(overWalls, 0);
+}
+
+void TestBarChart::callersClipIsKept_data()
+{
+    QTest::addColumn<ChartView>("view");
+    QTest::newRow("the whole chart") << ChartView{};
+    // Bars cut at the box's edges get a clip of their own.
+    QTest::newRow("zoomed in") << ChartView{ValueRange{2.6, 6.2}, ValueRange{-10, 12}};
+    QTest::newRow("panned") << ChartView{ValueRange{-5, 15}, ValueRange{-20, 30}};
+}
+
+// The chart draws within whatever clip its painter has: a page or a widget
+// that shows part of it gets nothing outside that part.
+void TestBarChart::callersClipIsKept()
+{
+    QFETCH(ChartView, view);
+    const QSize size(817, 393);
+    const QRect kept(0, 0, size.width() / 2, size.height());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(kept);
+        drawChart(painter, QRect(QPoint(), size), pointsScoring(VariedScores), view);
+    }
+    int paintedOutside = 0;
+    for (int py = 0; py < size.height(); ++py)
+        for (int px = kept.right() + 1; px < size.width(); ++px)
+            paintedOutside += image.pixel(px, py) != QColor(Qt::magenta).rgb();
+    QCOMPARE(paintedOutside, 0);
+    // Inside the clip it painted.
+    QCOMPARE_NE(image.pixel(kept.center()), QColor(Qt::magenta).rgb());
 }
 
 // With bars the chart takes the focus, and shows it as a dotted frame just

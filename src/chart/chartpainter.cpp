@@ -61,7 +61,7 @@ void drawBars(QPainter &painter, const ChartGeometry &g)
         QPainterPath clip;
         clip.addPolygon(QPolygonF(g.box.outline));
         clip.closeSubpath();
-        painter.setClipPath(clip);
+        painter.setClipPath(clip, Qt::IntersectClip);
     }
     painter.setPen(outlinePen());
     // Left to right: each bar's front hides the side of the one before.

@@ -33,7 +33,7 @@ inline QPushButton *button(QWidget *parent, const char *name, const QRect &rect,
     return result;
 }
 
-// Gives a control a colour of the design (see setDesignColour).
+// Gives a control a colour of the design (see setDesignColor()).
 inline void setColor(QWidget *widget, QPalette::ColorRole role, QRgb color)
 {
     QPalette palette = widget->palette();

@@ -47,7 +47,7 @@ public:
     QFuture<PrintOutcome> print(const QString &title, const PageDrawer &drawPage);
 
 private:
-    // Runs work on the pool, then then on this object's thread.
+    // Runs work on the pool; once it is done, runs then on this object's thread.
     void inBackground(const std::function<void()> &work, const std::function<void()> &then);
 
     QThreadPool m_pool;
