@@ -9,6 +9,7 @@
 #include "errorboxes.h"
 #include "pixels.h"
 #include "printedpage.h"
+#include "printscene.h"
 #include "printtestenvironment.h"
 #include "privatecupsd.h"
 #include "proftestapplication.h"
@@ -280,6 +281,10 @@ private slots:
 
 private:
     QString addQueue(const QString &name, const QStringList &options = {});
+    // The results window of risingScores(), ready to print to a queue that
+    // is the server's default (Queue where the setup names none) and goes at
+    // cleanup.
+    PrintScene printScene(PrintSceneSetup setup = {});
     // A ~/.cups/lpoptions of the test's own.
     void writeLpoptions(const QString &text);
     // Waits until the queue has finished expectedJobs jobs, all completed, and
@@ -335,6 +340,14 @@ QString TstPrinting::addQueue(const QString &name, const QStringList &options)
 {
     m_queues.append(name);
     return m_cupsd.addPdfQueue(name, options);
+}
+
+PrintScene TstPrinting::printScene(PrintSceneSetup setup)
+{
+    if (setup.queue.isEmpty())
+        setup.queue = Queue;
+    m_queues.append(setup.queue);
+    return setUpPrintScene(m_cupsd, m_environment, setup, risingScores());
 }
 
 QImage TstPrinting::waitForPage(const QString &queue, int expectedJobs)
@@ -560,12 +573,10 @@ void TstPrinting::namedQueueIsMissing()
 void TstPrinting::refusedJobIsReportedWithTheReason()
 {
     const QString reason = u"Out of paper, refill tray 2"_s;
-    REQUIRE_OK(addQueue(Queue));
-    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    const PrintScene scene = printScene();
+    REQUIRE_OK(scene.error);
     REQUIRE_OK(m_cupsd.reject(Queue, reason));
-
-    TForm2 form;
-    form.Show(risingScores());
+    TForm2 &form = *scene.form;
     const QList<BoxReading> boxes = pressPrintout(form);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, QMessageBox::Critical);
@@ -588,13 +599,10 @@ void TstPrinting::refusedJobIsReportedWithTheReason()
 void TstPrinting::stoppedQueueIsReported()
 {
     const QString reason = u"Toner is being replaced"_s;
-    REQUIRE_OK(addQueue(Queue));
-    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
+    const PrintScene scene = printScene();
+    REQUIRE_OK(scene.error);
     REQUIRE_OK(m_cupsd.disable(Queue, reason));
-
-    TForm2 form;
-    form.Show(risingScores());
-    const QList<BoxReading> boxes = pressPrintout(form);
+    const QList<BoxReading> boxes = pressPrintout(*scene.form);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text,
              u"Страница ждёт в очереди принтера «%1»: очередь остановлена. Страница будет "
@@ -619,15 +627,11 @@ void TstPrinting::oneJobWhileTheServerIsSlow()
 {
     QFETCH(int, clicks);
     QFETCH(bool, doubleClick);
-    REQUIRE_OK(addQueue(Queue));
-    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
-    ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
-    REQUIRE_OK(gate.listen());
-    m_environment.pointAt(gate.socketPath());
+    const PrintScene scene = printScene({.gated = true});
+    REQUIRE_OK(scene.error);
+    ServerGate &gate = *scene.gate;
     gate.close();
-
-    TForm2 form;
-    form.Show(risingScores());
+    TForm2 &form = *scene.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const PaintCounter *painted = new PaintCounter(&form);
     QPushButton *printout = printoutButton(form);
@@ -695,20 +699,14 @@ void TstPrinting::secondPrintWhileDrawingIsRefused()
 
 void TstPrinting::silentServerIsReportedInTime()
 {
-    REQUIRE_OK(addQueue(Queue));
-    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
-    ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
-    REQUIRE_OK(gate.listen());
-    m_environment.pointAt(gate.socketPath());
-    gate.close();
-
     constexpr std::chrono::seconds limit{2};
-    TForm2 form;
-    form.Show(risingScores());
-    printerOf(form)->setTimeout(limit);
+    const PrintScene scene = printScene({.gated = true, .timeout = limit});
+    REQUIRE_OK(scene.error);
+    ServerGate &gate = *scene.gate;
+    gate.close();
     QElapsedTimer clock;
     clock.start();
-    const QList<BoxReading> boxes = pressPrintout(form);
+    const QList<BoxReading> boxes = pressPrintout(*scene.form);
     const auto took = std::chrono::milliseconds(clock.elapsed());
 
     QCOMPARE(boxes.size(), 1);
@@ -727,15 +725,11 @@ void TstPrinting::silentServerIsReportedInTime()
 
 void TstPrinting::closingWithAJobUnderWayEndsPromptly()
 {
-    REQUIRE_OK(addQueue(Queue));
-    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
-    ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
-    REQUIRE_OK(gate.listen());
-    m_environment.pointAt(gate.socketPath());
+    PrintScene scene = printScene({.gated = true});
+    REQUIRE_OK(scene.error);
+    ServerGate &gate = *scene.gate;
     gate.close();
-
-    auto form = std::make_unique<TForm2>();
-    form->Show(risingScores());
+    std::unique_ptr<TForm2> &form = scene.form;
     QCOMPARE(printerOf(*form)->timeout(), CupsPrinter::DefaultTimeout);
     BoxWatcher watcher;
     QTest::mouseClick(printoutButton(*form), Qt::LeftButton);
@@ -853,15 +847,13 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported()
     QFETCH(QString, firstLine);
     QFETCH(QStringList, more);
     QFETCH(bool, waits);
-    REQUIRE_OK(addQueue(Queue, QStringList{u"-D"_s, u"Кабинет 12"_s} + options));
-    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
-    REQUIRE_OK(m_cupsd.setBackendMode(Queue, backendMode));
-
-    TForm2 form;
-    form.Show(risingScores());
+    const PrintScene scene
+        = printScene({.queueOptions = QStringList{u"-D"_s, u"Кабинет 12"_s} + options,
+                      .backendMode = backendMode});
+    REQUIRE_OK(scene.error);
     QElapsedTimer clock;
     clock.start();
-    const QList<BoxReading> boxes = pressPrintout(form);
+    const QList<BoxReading> boxes = pressPrintout(*scene.form);
     // On the first press, within the job's limit.
     QVERIFY2(clock.elapsed() < CupsPrinter::DefaultTimeout.count(),
              qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
@@ -1024,21 +1016,14 @@ void TstPrinting::lateAnswerLeavesNoJob_data()
 void TstPrinting::lateAnswerLeavesNoJob()
 {
     QFETCH(int, operation);
-    REQUIRE_OK(addQueue(Queue));
-    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
     // A printer slow enough for the page to be still there when the
     // program gives up.
-    REQUIRE_OK(m_cupsd.setBackendMode(Queue, {u"delay=60"_s}));
-    ServerGate gate(m_cupsd.socketPath(), m_cupsd.folder() + u"/gate.sock"_s);
-    REQUIRE_OK(gate.listen());
-    m_environment.pointAt(gate.socketPath());
+    const PrintScene scene = printScene(
+        {.backendMode = {u"delay=60"_s}, .gated = true, .timeout = std::chrono::seconds(1)});
+    REQUIRE_OK(scene.error);
+    ServerGate &gate = *scene.gate;
     gate.holdAnswersTo(operation);
-
-    constexpr std::chrono::seconds limit{1};
-    TForm2 form;
-    form.Show(risingScores());
-    printerOf(form)->setTimeout(limit);
-    const QList<BoxReading> boxes = pressPrintout(form);
+    const QList<BoxReading> boxes = pressPrintout(*scene.form);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text,
              u"CUPS Error.  Code: %1.\nСлужба печати не ответила за 1 с."_s.arg(
@@ -1054,12 +1039,9 @@ void TstPrinting::lateAnswerLeavesNoJob()
 void TstPrinting::pressAndCloseWhileThePageIsFollowed()
 {
     // A printer that takes its time over the page: the job is under way.
-    REQUIRE_OK(addQueue(Queue));
-    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
-    REQUIRE_OK(m_cupsd.setBackendMode(Queue, {u"delay=60"_s}));
-
-    auto form = std::make_unique<TForm2>();
-    form->Show(risingScores());
+    PrintScene scene = printScene({.backendMode = {u"delay=60"_s}});
+    REQUIRE_OK(scene.error);
+    std::unique_ptr<TForm2> &form = scene.form;
     BoxWatcher watcher;
     QTest::mouseClick(printoutButton(*form), Qt::LeftButton);
     // Taken, and followed.
@@ -1080,15 +1062,11 @@ void TstPrinting::pressAndCloseWhileThePageIsFollowed()
 
 void TstPrinting::slowPrinterIsNotWaitedOut()
 {
-    REQUIRE_OK(addQueue(Queue));
-    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
-    REQUIRE_OK(m_cupsd.setBackendMode(Queue, {u"delay=60"_s}));
-
-    TForm2 form;
-    form.Show(risingScores());
+    const PrintScene scene = printScene({.backendMode = {u"delay=60"_s}});
+    REQUIRE_OK(scene.error);
     QElapsedTimer clock;
     clock.start();
-    REQUIRE_NO_BOX(pressPrintout(form));
+    REQUIRE_NO_BOX(pressPrintout(*scene.form));
     // Printing without trouble for a few seconds is enough: the job's bound
     // of 15 seconds is not waited out.
     QVERIFY2(clock.elapsed() < CupsPrinter::DefaultTimeout.count() / 2,
@@ -1099,22 +1077,18 @@ void TstPrinting::slowPrinterIsNotWaitedOut()
 void TstPrinting::pageWaitingBehindOthersIsNotReported()
 {
     // Another page takes the printer for a minute.
-    REQUIRE_OK(addQueue(Queue));
-    REQUIRE_OK(m_cupsd.setServerDefault(Queue));
-    REQUIRE_OK(m_cupsd.setBackendMode(Queue, {u"delay=60"_s}));
+    constexpr std::chrono::seconds limit{2};
+    const PrintScene scene = printScene({.backendMode = {u"delay=60"_s}, .timeout = limit});
+    REQUIRE_OK(scene.error);
     CupsPrinter other;
     // Its page is followed no longer than needed here.
     other.setTimeout(std::chrono::seconds(1));
     REQUIRE_ACCEPTED(printDirectly(other, u"other"_s, fillInnerSquare));
     QCOMPARE(m_cupsd.activeJobs(Queue), 1);
 
-    constexpr std::chrono::seconds limit{2};
-    TForm2 form;
-    form.Show(risingScores());
-    printerOf(form)->setTimeout(limit);
     QElapsedTimer clock;
     clock.start();
-    REQUIRE_NO_BOX(pressPrintout(form));
+    REQUIRE_NO_BOX(pressPrintout(*scene.form));
     // Watched to the end of its bound, then left to its turn.
     QVERIFY2(clock.elapsed() >= std::chrono::milliseconds(limit).count(),
              qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
