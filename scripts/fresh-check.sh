@@ -43,7 +43,12 @@ cp -L /etc/resolv.conf "$fresh/root/etc/resolv.conf"
 echo "Root made in $((SECONDS - started)) s"
 
 git clone --quiet --no-hardlinks "$root_dir" "$fresh/root/work/proftest"
-before=$(chroot "$fresh/root" dpkg-query -W | wc -l)
+# Packages, and the megabytes they take installed.
+packages() {
+    chroot "$fresh/root" dpkg-query -W -f='${Installed-Size}\n' |
+        awk '{ kb += $1 } END { printf "%d %d\n", NR, kb / 1024 }'
+}
+read -r before before_mb < <(packages)
 
 started=$SECONDS
 status=0
@@ -59,8 +64,9 @@ unshare --mount --pid --fork --propagation private bash -euc '
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         bash -c "cd /work/proftest && $1"
 ' fresh-check "$fresh/root" "$command" </dev/null || status=$?
-after=$(chroot "$fresh/root" dpkg-query -W | wc -l)
+read -r after after_mb < <(packages)
 
 echo "== fresh-check: '$command' exited $status after $((SECONDS - started)) s"
-echo "== packages: $before in the fresh root, $after after the run ($((after - before)) installed)"
+echo "== packages: $before in the fresh root, $after after the run" \
+    "($((after - before)) installed, $((after_mb - before_mb)) MB)"
 exit "$status"
