@@ -6,10 +6,13 @@
 # Usage: scripts/screenshots.sh [output folder]   (default: docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# xdotool matches the windows' Cyrillic titles only in a UTF-8 locale.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 source scripts/ensure-packages.sh
 source scripts/pass-by-keys.sh
 ensure_packages xvfb x11-utils openbox xdotool imagemagick
 scripts/setup.sh
+fail() { echo "$*" >&2; exit 1; }
 out=${1:-docs}
 mkdir -p "$out"
 binary=$PWD/build/src/proftest
@@ -28,12 +31,12 @@ sleep 0.5
 
 "$binary" &
 program=$!
-questionnaire=$(wait_for_window "Психологический тест")
+questionnaire=$(wait_for_window "Психологический тест") || fail "The program opened no window"
 sleep 0.5
 import -window "$questionnaire" -frame "$out/questionnaire.png"
 
 answer_all_by_keys "$questionnaire"
-results=$(wait_for_window 'ГЭР "Солмарта"\.По всем')
+results=$(wait_for_window 'ГЭР "Солмарта"\.По всем') || fail "No results window after the 100th statement"
 sleep 0.5
 show_chart_by_keys "$results"
 sleep 0.5
