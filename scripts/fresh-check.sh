@@ -28,6 +28,17 @@ cleanup() {
     if $keep; then echo "The root is kept in $fresh"; else rm -rf --one-file-system "$fresh"; fi
 }
 trap cleanup EXIT
+# An interrupt or a kill ends the step under way, then the script through
+# its EXIT trap. The steps run in the background so that the signal is heard
+# at once: bash takes it only once a foreground command has ended.
+step=
+stop() {
+    [[ -z $step ]] || kill "$step" 2>/dev/null || true
+    wait 2>/dev/null || true
+    exit "$1"
+}
+trap 'stop 130' INT
+trap 'stop 143' TERM
 chmod 755 "$fresh"
 
 # The machine's own Debian sources, so that the root reaches what it does.
@@ -38,7 +49,10 @@ done
 echo "Making a fresh $suite root in $fresh/root"
 started=$SECONDS
 mmdebstrap --quiet --variant=minbase --include=git,ca-certificates \
-    "$suite" "$fresh/root" "${sources[@]}"
+    "$suite" "$fresh/root" "${sources[@]}" &
+step=$!
+wait "$step"
+step=
 cp -L /etc/resolv.conf "$fresh/root/etc/resolv.conf"
 echo "Root made in $((SECONDS - started)) s"
 
@@ -53,8 +67,10 @@ read -r before before_mb < <(packages)
 started=$SECONDS
 status=0
 command=$(printf '%q ' "$@")
+# The namespace's first process ends with unshare (--kill-child), and every
+# other process in it with that one.
 # shellcheck disable=SC2016 # expanded in the namespace's shell
-unshare --mount --pid --fork --propagation private bash -euc '
+unshare --mount --pid --fork --kill-child --propagation private bash -euc '
     root=$1
     shift
     mount -t proc proc "$root/proc"
@@ -63,7 +79,10 @@ unshare --mount --pid --fork --propagation private bash -euc '
     exec chroot "$root" env -i HOME=/root TERM=dumb CI=true \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         bash -c "cd /work/proftest && $1"
-' fresh-check "$fresh/root" "$command" </dev/null || status=$?
+' fresh-check "$fresh/root" "$command" </dev/null &
+step=$!
+wait "$step" || status=$?
+step=
 read -r after after_mb < <(packages)
 
 echo "== fresh-check: '$command' exited $status after $((SECONDS - started)) s"
