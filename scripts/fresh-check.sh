@@ -32,8 +32,9 @@ trap cleanup EXIT
 # its EXIT trap. The steps run in the background so that the signal is heard
 # at once: bash takes it only once a foreground command has ended.
 step=
+signal=TERM
 stop() {
-    [[ -z $step ]] || kill "$step" 2>/dev/null || true
+    [[ -z $step ]] || kill -s "$signal" "$step" 2>/dev/null || true
     wait 2>/dev/null || true
     exit "$1"
 }
@@ -68,7 +69,8 @@ started=$SECONDS
 status=0
 command=$(printf '%q ' "$@")
 # The namespace's first process ends with unshare (--kill-child), and every
-# other process in it with that one.
+# other process in it with that one. unshare ignores SIGTERM while it waits:
+# it is stopped with SIGKILL.
 # shellcheck disable=SC2016 # expanded in the namespace's shell
 unshare --mount --pid --fork --kill-child --propagation private bash -euc '
     root=$1
@@ -81,6 +83,7 @@ unshare --mount --pid --fork --kill-child --propagation private bash -euc '
         bash -c "cd /work/proftest && $1"
 ' fresh-check "$fresh/root" "$command" </dev/null &
 step=$!
+signal=KILL
 wait "$step" || status=$?
 step=
 read -r after after_mb < <(packages)
