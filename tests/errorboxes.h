@@ -1,20 +1,37 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QMessageBox>
+#include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 
-// What an error box said.
+// What an error box said, and how it looked.
 struct BoxReading
 {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
+    Qt::TextFormat format = Qt::AutoText;
+    QImage picture;
+    QRect frame; // on the screen
+    QRect screen; // the screen's available part
+    bool textFits = false; // all of the text shows, none of it cut off
 };
+
+// Whether the box's text shows whole in the room its label has.
+inline bool textFits(const QMessageBox &box)
+{
+    const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    return label && label->minimumSizeHint().width() <= label->width()
+        && label->heightForWidth(label->width()) <= label->height();
+}
 
 // While it lives, reads every message box that comes up and answers it with
 // Enter, as a user would. It looks from a timer, which runs in the box's own
@@ -29,7 +46,9 @@ public:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            m_boxes.append({box->text(), box->icon(), box->windowTitle()});
+            m_boxes.append({box->text(), box->icon(), box->windowTitle(), box->textFormat(),
+                            box->grab().toImage(), box->frameGeometry(),
+                            box->screen()->availableGeometry(), textFits(*box)});
             QTest::keyClick(box, Qt::Key_Return);
         });
         m_timer.start();

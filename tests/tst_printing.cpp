@@ -7,6 +7,7 @@
 #include "chartgeometry.h"
 #include "cupsprinter.h"
 #include "errorboxes.h"
+#include "outsidetext.h"
 #include "pixels.h"
 #include "printedpage.h"
 #include "printscene.h"
@@ -56,6 +57,7 @@ constexpr double UnitsPerInch = 96;
 const QString Queue = u"Results"_s;
 const QString OtherQueue = u"Other"_s;
 const QString RefusalFirstLine = u"Принтер не принял задание печати"_s;
+const QColor PictureColor(QRgb(0x12C634));
 
 // Category k scores 10 + k: every score different, the ranking reversed.
 CategoryScores risingScores()
@@ -267,6 +269,8 @@ private slots:
     void unreachableSchedulerIsReported();
     void pageTakenThenHeldOrLostIsReported_data();
     void pageTakenThenHeldOrLostIsReported();
+    void outsideTextShowsAsText_data();
+    void outsideTextShowsAsText();
     void classWithStoppedPrintersIsReported();
     void classPageFollowsItsPrintersPaper_data();
     void classPageFollowsItsPrintersPaper();
@@ -295,6 +299,8 @@ private:
     PrivateCupsd m_cupsd;
     PrintTestEnvironment m_environment{m_cupsd};
     QStringList m_queues;
+    // A picture of one colour that nothing else in a box has.
+    QString m_picture;
 };
 
 void TstPrinting::initTestCase()
@@ -304,6 +310,10 @@ void TstPrinting::initTestCase()
         QSKIP(qPrintable(u"Printing is tested against a private CUPS scheduler, but "_s + missing));
     REQUIRE_OK(m_environment.enter());
     REQUIRE_OK(m_cupsd.start());
+    m_picture = m_cupsd.folder() + u"/picture.png"_s;
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(PictureColor);
+    QVERIFY(picture.save(m_picture));
 }
 
 void TstPrinting::cleanupTestCase()
@@ -865,6 +875,80 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported()
         QCOMPARE(lines.mid(1), more);
     QCOMPARE(m_cupsd.activeJobs(Queue), waits ? 1 : 0);
     QVERIFY(m_cupsd.pdfFiles(Queue).isEmpty());
+}
+
+void TstPrinting::outsideTextShowsAsText_data()
+{
+    QTest::addColumn<QString>("description"); // the queue's printer-info
+    QTest::addColumn<QString>("message"); // the printer's, from the backend
+    QTest::addColumn<QString>("shownDescription");
+    QTest::addColumn<QString>("shownMessage");
+
+    const auto same = [](const QString &description, const QString &message) {
+        return std::tuple(description, message, description, message);
+    };
+    const auto row = [](const char *name, const std::tuple<QString, QString, QString, QString> &r) {
+        QTest::newRow(name) << std::get<0>(r) << std::get<1>(r) << std::get<2>(r) << std::get<3>(r);
+    };
+    row("plain", same(u"Кабинет 12"_s, u"Нет бумаги"_s));
+    row("bold", same(u"<b>Кабинет</b> 12"_s, u"<b>Нет бумаги</b>, <i>позвоните</i>"_s));
+    row("links",
+        same(u"<a href=\"http://example.invalid/\">Кабинет</a> 12"_s,
+             u"<a href=\"http://example.invalid/\">ссылка</a>"_s));
+    row("an image", same(u"Кабинет 12"_s, u"<img src=\"file://%1\">"_s.arg(m_picture)));
+    row("an entity", same(u"Кабинет &lt;12&gt;"_s, u"&lt;b&gt;Нет бумаги&amp;"_s));
+    row("10,000 characters in words",
+        std::tuple(u"Кабинет 12"_s, u"слов "_s.repeated(2000), u"Кабинет 12"_s,
+                   u"слов "_s.repeated(60).chopped(1) + u'…'));
+    row("10,000 characters in one word",
+        std::tuple(u"Кабинет 12"_s, QString(10000, u'ж'), u"Кабинет 12"_s,
+                   QString(300, u'ж') + u'…'));
+    row("line breaks and tabs",
+        std::tuple(u"Кабинет\n12\tвторой этаж"_s, u"Нет бумаги"_s, u"Кабинет 12 второй этаж"_s,
+                   u"Нет бумаги"_s));
+    row("a right-to-left override",
+        std::tuple(u"\u202EКабинет 12"_s, u"Нет \u202Eбумаги\u202C"_s, u"Кабинет 12"_s,
+                   u"Нет бумаги"_s));
+}
+
+// What a print server says (a queue's description, a printer's message) is
+// shown as the characters it is, tamed: never as markup, a link or a
+// picture, and in a box no wider than the screen.
+void TstPrinting::outsideTextShowsAsText()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, message);
+    QFETCH(QString, shownDescription);
+    QFETCH(QString, shownMessage);
+    const PrintScene scene = printScene(
+        {.queueOptions = {u"-D"_s, description, u"-o"_s, u"printer-error-policy=abort-job"_s},
+         .backendMode = {u"exit=1"_s, u"message="_s + message, u"delay=0.3"_s}});
+    REQUIRE_OK(scene.error);
+
+    const QList<BoxReading> boxes = pressPrintout(*scene.form);
+    QCOMPARE(boxes.size(), 1);
+    const BoxReading &box = boxes.first();
+    // Where a word is too long for a line, zero-width spaces let it break.
+    QCOMPARE(QString(box.text).remove(QChar(ZeroWidthSpace)),
+             u"Принтер «%1» (%2) не напечатал страницу: задание прервано\n%3."_s.arg(
+                 shownDescription, Queue, shownMessage));
+    QVERIFY(box.textFits);
+    QCOMPARE(box.format, Qt::PlainText);
+    const QColor link = scene.form->palette().color(QPalette::Link);
+    int linkPixels = 0;
+    int picturePixels = 0;
+    for (int y = 0; y < box.picture.height(); ++y) {
+        for (int x = 0; x < box.picture.width(); ++x) {
+            const QRgb pixel = box.picture.pixel(x, y);
+            linkPixels += pixel == link.rgb();
+            picturePixels += pixel == PictureColor.rgb();
+        }
+    }
+    QCOMPARE(linkPixels, 0);
+    QCOMPARE(picturePixels, 0);
+    QVERIFY2(box.frame.width() <= box.screen.width(),
+             qPrintable(
+                 u"%1 px wide on a screen of %2"_s.arg(box.frame.width()).arg(box.screen.width())));
 }
 
 void TstPrinting::classWithStoppedPrintersIsReported()

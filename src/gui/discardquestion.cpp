@@ -1,5 +1,7 @@
 #include "discardquestion.h"
 
+#include "messagebox.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,8 +18,8 @@ bool DiscardQuestion::mayDiscard(const DiscardWarning &warning)
 {
     if (m_sessionEnding)
         return true;
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), warning.text,
-                    QMessageBox::NoButton, m_window);
+    MessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), warning.text,
+                   QMessageBox::NoButton, m_window);
     QPushButton *discard = box.addButton(warning.discardCaption, QMessageBox::DestructiveRole);
     QPushButton *keep = box.addButton(warning.keepCaption, QMessageBox::RejectRole);
     box.setDefaultButton(keep);

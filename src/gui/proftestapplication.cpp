@@ -5,6 +5,8 @@
 #include "bundledfont.h"
 #include "errormessage.h"
 #include "layoutfonts.h"
+#include "messagebox.h"
+#include "outsidetext.h"
 #include "programicon.h"
 
 #include <QLibraryInfo>
@@ -62,7 +64,7 @@ bool ProftestApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        showError(QString::fromUtf8(error.what()));
+        showError(outsideText(QString::fromUtf8(error.what())));
     }
     return false;
 }
@@ -71,8 +73,9 @@ namespace {
 
 void showBox(QMessageBox::Icon icon, const QString &message)
 {
-    QMessageBox box(icon, QApplication::applicationName(), withFullStop(message), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    // The message may carry a print server's or the system's words.
+    MessageBox box(icon, QApplication::applicationName(), withFullStop(message), QMessageBox::Ok,
+                   QApplication::activeWindow());
     box.exec();
 }
 

@@ -4,6 +4,7 @@
 #include "jobcleanup.h"
 #include "jobfollow.h"
 #include "lpoptions.h"
+#include "outsidetext.h"
 #include "printmessages.h"
 
 #include <QDateTime>
@@ -96,7 +97,7 @@ void CupsJob::open()
 {
     m_cups = CupsLibrary::instance();
     if (!m_cups)
-        return fail(fromCups(CupsFailed));
+        return fail(QString::fromUtf8(CupsFailed));
     refusePasswords();
     // No job is left behind on this thread's callback.
     const auto forget = qScopeGuard([this] { m_cups->cupsSetPasswordCB2(&noPassword, nullptr); });
@@ -114,15 +115,15 @@ void CupsJob::open()
     if (!m_dest) {
         if (exchangeFailed() || m_cups->cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
             return failExchange();
-        return fail(fromCups(namesDefaultPrinter(UserPrinterSettings::current())
-                                 ? PrinterNotValid
-                                 : NoDefaultPrinter));
+        return fail(QString::fromUtf8(namesDefaultPrinter(UserPrinterSettings::current())
+                                          ? PrinterNotValid
+                                          : NoDefaultPrinter));
     }
     m_info.reset(m_cups->cupsCopyDestInfo(m_http.get(), m_dest.get()));
     if (!m_info) {
         if (exchangeFailed())
             return failExchange();
-        return fail(fromCups(PrinterNotValid));
+        return fail(QString::fromUtf8(PrinterNotValid));
     }
 
     QList<QueuePaper> queues{queuePaper(m_dest.get(), m_info.get())};
@@ -150,7 +151,8 @@ HttpPtr CupsJob::connectToServer(std::chrono::milliseconds limit)
         if (m_deadline.hasExpired() || m_abandoned)
             failExchange();
         else
-            failUnreachable(QString::fromStdString(std::generic_category().message(error)));
+            failUnreachable(
+                outsideText(QString::fromStdString(std::generic_category().message(error))));
     }
     return http;
 }
@@ -183,8 +185,8 @@ QString CupsJob::printerLabel() const
         = fromCups(m_cups->cupsGetOption("printer-info", m_dest->num_options, m_dest->options))
               .trimmed();
     if (info.isEmpty() || info == queue)
-        return fromCups(PrinterByQueue).arg(queue);
-    return fromCups(PrinterWithDescription).arg(info, queue);
+        return QString::fromUtf8(PrinterByQueue).arg(queue);
+    return QString::fromUtf8(PrinterWithDescription).arg(info, queue);
 }
 
 void CupsJob::render(const PageDrawer &drawPage)
@@ -193,7 +195,7 @@ void CupsJob::render(const PageDrawer &drawPage)
         return;
     std::optional<QByteArray> pdf = renderPdf(m_title, m_paper.pageSize(), drawPage);
     if (!pdf)
-        return fail(fromCups(NotRendered));
+        return fail(QString::fromUtf8(NotRendered));
     m_pdf = std::move(*pdf);
 }
 
@@ -289,21 +291,22 @@ void CupsJob::failExchange()
         const ipp_status_t shown = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_timeout).count();
         return fail(cupsErrorLine(shown) + u'\n'
-                    + fromCups(ServiceSilent).arg(std::max<qint64>(seconds, 1)));
+                    + QString::fromUtf8(ServiceSilent).arg(std::max<qint64>(seconds, 1)));
     }
     const QString text = fromCups(m_cups->cupsLastErrorString());
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
         return failUnreachable(text);
     if (loginRefused())
-        return fail(cupsErrorLine(status) + u'\n' + fromCups(LoginRequired));
+        return fail(cupsErrorLine(status) + u'\n' + QString::fromUtf8(LoginRequired));
     if (!requestFailed(status))
-        return fail(fromCups(CupsFailed));
-    fail(cupsErrorLine(status) + u'\n' + (saysSomething(text) ? text : fromCups(CupsFailed)));
+        return fail(QString::fromUtf8(CupsFailed));
+    fail(cupsErrorLine(status) + u'\n'
+         + (saysSomething(text) ? text : QString::fromUtf8(CupsFailed)));
 }
 
 void CupsJob::failUnreachable(const QString &systemText)
 {
-    QString reason = fromCups(ServiceUnreachable);
+    QString reason = QString::fromUtf8(ServiceUnreachable);
     if (saysSomething(systemText))
         reason += u": "_s + systemText;
     fail(cupsErrorLine(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) + u'\n' + reason);
@@ -314,11 +317,13 @@ void CupsJob::refuse()
     if (exchangeFailed())
         return failExchange();
     if (loginRefused()) {
-        m_outcome = PrintOutcome::refused(fromCups(JobRefused) + u'\n' + fromCups(LoginRequired));
+        m_outcome = PrintOutcome::refused(QString::fromUtf8(JobRefused) + u'\n'
+                                          + QString::fromUtf8(LoginRequired));
         return;
     }
     // The libcups message has to be taken before another request replaces it.
-    QString message = fromCups(JobRefused) + u'\n' + fromCups(m_cups->cupsLastErrorString());
+    QString message
+        = QString::fromUtf8(JobRefused) + u'\n' + fromCups(m_cups->cupsLastErrorString());
     // The administrator's reason (cupsreject -r) is the queue's state message.
     const IppPtr response
         = printerAttributes(*m_cups, m_http.get(), printerUri(), {"printer-state-message"});

@@ -1,6 +1,7 @@
 #include "cupsrequests.h"
 
 #include "cupslibrary.h"
+#include "outsidetext.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -62,7 +63,7 @@ HttpPtr connectToScheduler(const CupsLibrary &cups, std::chrono::milliseconds li
 
 QString fromCups(const char *text)
 {
-    return QString::fromUtf8(text ? text : "");
+    return outsideText(QString::fromUtf8(text ? text : ""));
 }
 
 bool requestFailed(ipp_status_t status)

@@ -39,6 +39,7 @@ HttpPtr connectToScheduler(const CupsLibrary &cups, std::chrono::milliseconds li
                            const std::function<bool()> &giveUp,
                            int (*keepWaiting)(http_t *, void *), void *context, int *error);
 
+// A text that libcups or the print server gives, as outsideText() shows it.
 QString fromCups(const char *text);
 
 // Whether a request's status is an error.
