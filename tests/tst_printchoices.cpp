@@ -118,37 +118,50 @@ void TstPrintChoices::unknownPaperIsA4()
 
 void TstPrintChoices::defaultNamedByUser_data()
 {
-    QTest::addColumn<bool>("lpdestSet");
+    QTest::addColumn<std::optional<QString>>("lpdest");
     QTest::addColumn<QString>("printer");
     QTest::addColumn<QList<QByteArray>>("lpoptions");
-    QTest::addColumn<bool>("named");
+    QTest::addColumn<std::optional<QString>>("named");
+    using Name = std::optional<QString>;
+    const Name none;
 
-    QTest::newRow("nothing") << false << QString() << QList<QByteArray>{} << false;
-    QTest::newRow("$LPDEST, even empty") << true << QString() << QList<QByteArray>{} << true;
-    QTest::newRow("$PRINTER") << false << u"Kabinet"_s << QList<QByteArray>{} << true;
-    QTest::newRow("$PRINTER's stock lp") << false << u"lp"_s << QList<QByteArray>{} << false;
-    QTest::newRow("a Default line") << false << QString() << QList{"Default Results\n"_ba} << true;
+    QTest::newRow("nothing") << none << QString() << QList<QByteArray>{} << none;
+    QTest::newRow("$LPDEST") << Name(u"Kabinet"_s) << u"Other"_s << QList<QByteArray>{}
+                             << Name(u"Kabinet"_s);
+    QTest::newRow("$LPDEST, even empty")
+        << Name(u""_s) << QString() << QList<QByteArray>{} << Name(u""_s);
+    QTest::newRow("$PRINTER") << none << u"Kabinet"_s << QList{"Default Other\n"_ba}
+                              << Name(u"Kabinet"_s);
+    QTest::newRow("$PRINTER's stock lp") << none << u"lp"_s << QList<QByteArray>{} << none;
+    QTest::newRow("a Default line")
+        << none << QString() << QList{"Default Results\n"_ba} << Name(u"Results"_s);
     QTest::newRow("a default line in lower case, indented, with options")
-        << false << QString() << QList{"  default results media=A5\n"_ba} << true;
+        << none << QString() << QList{"  default results media=A5\n"_ba} << Name(u"results"_s);
     QTest::newRow("a Default line after a tab")
-        << false << QString() << QList{"Default\tResults"_ba} << true;
+        << none << QString() << QList{"Default\tResults"_ba} << Name(u"Results"_s);
+    QTest::newRow("the last Default line of a file")
+        << none << QString() << QList{"Default Results\nDefault Other\n"_ba} << Name(u"Other"_s);
     QTest::newRow("only Dest lines")
-        << false << QString() << QList{"Dest Results media=A5\nDest Other\n"_ba} << false;
+        << none << QString() << QList{"Dest Results media=A5\nDest Other\n"_ba} << none;
     QTest::newRow("a word that begins with Default")
-        << false << QString() << QList{"DefaultPaper A4\n"_ba} << false;
+        << none << QString() << QList{"DefaultPaper A4\n"_ba} << none;
+    QTest::newRow("a Default line without a name")
+        << none << QString() << QList{"Default\n"_ba} << none;
     QTest::newRow("the system's file names it")
-        << false << QString() << QList{"Dest Results media=A5\n"_ba, "Default Other\n"_ba} << true;
-    QTest::newRow("empty files") << false << QString() << QList{QByteArray(), QByteArray()}
-                                 << false;
+        << none << QString() << QList{"Dest Results media=A5\n"_ba, "Default Other\n"_ba}
+        << Name(u"Other"_s);
+    QTest::newRow("the user's file before the system's")
+        << none << QString() << QList{"Default Mine\n"_ba, "Default Other\n"_ba} << Name(u"Mine"_s);
+    QTest::newRow("empty files") << none << QString() << QList{QByteArray(), QByteArray()} << none;
 }
 
 void TstPrintChoices::defaultNamedByUser()
 {
-    QFETCH(bool, lpdestSet);
+    QFETCH(std::optional<QString>, lpdest);
     QFETCH(QString, printer);
     QFETCH(QList<QByteArray>, lpoptions);
-    QFETCH(bool, named);
-    QCOMPARE(namesDefaultPrinter({lpdestSet, printer, lpoptions}), named);
+    QFETCH(std::optional<QString>, named);
+    QCOMPARE(namedDefaultPrinter({lpdest, printer, lpoptions}), named);
 }
 
 void TstPrintChoices::jobJudged_data()

@@ -58,6 +58,11 @@ const QString Queue = u"Results"_s;
 const QString OtherQueue = u"Other"_s;
 const QString RefusalFirstLine = u"Принтер не принял задание печати"_s;
 const QColor PictureColor(QRgb(0x12C634));
+const QString NoDefaultPrinterBox = u"There is no default printer currently selected\nПринтер по "
+                                    "умолчанию не выбран. Выберите его в настройках принтеров "
+                                    "системы или обратитесь к администратору."_s;
+const QString InProgress = u"Printing in progress\nПредыдущая страница ещё печатается. "
+                           "Дождитесь, пока печать закончится, и нажмите «Распечатка» снова"_s;
 
 // Category k scores 10 + k: every score different, the ranking reversed.
 CategoryScores risingScores()
@@ -546,7 +551,7 @@ void TstPrinting::noDefaultPrinter()
     form.Show(risingScores());
     const QList<BoxReading> boxes = pressPrintout(form);
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first().text, u"There is no default printer currently selected."_s);
+    QCOMPARE(boxes.first().text, NoDefaultPrinterBox);
     QCOMPARE(boxes.first().icon, QMessageBox::Critical);
     for (const QString &queue : queues)
         checkNothingQueued(queue);
@@ -556,14 +561,17 @@ void TstPrinting::namedQueueIsMissing_data()
 {
     QTest::addColumn<QString>("printerVariable");
     QTest::addColumn<QString>("lpoptions");
-    QTest::newRow("$PRINTER names a missing queue") << u"Missing"_s << QString();
-    QTest::newRow("lpoptions names a removed queue") << QString() << u"Default Removed"_s;
+    QTest::addColumn<QString>("named"); // in the box
+    QTest::newRow("$PRINTER names a missing queue") << u"Missing"_s << QString() << u"Missing"_s;
+    QTest::newRow("lpoptions names a removed queue")
+        << QString() << u"Default Removed"_s << u"Removed"_s;
 }
 
 void TstPrinting::namedQueueIsMissing()
 {
     QFETCH(QString, printerVariable);
     QFETCH(QString, lpoptions);
+    QFETCH(QString, named);
     // The server's default exists: only the user's choice is wrong.
     REQUIRE_OK(addQueue(Queue));
     REQUIRE_OK(m_cupsd.setServerDefault(Queue));
@@ -576,7 +584,10 @@ void TstPrinting::namedQueueIsMissing()
     form.Show(risingScores());
     const QList<BoxReading> boxes = pressPrintout(form);
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first().text, u"Printer selected is not valid."_s);
+    QCOMPARE(boxes.first().text,
+             u"Printer selected is not valid\nПринтер «%1», выбранный для печати, не найден. "
+             "Выберите другой принтер в настройках принтеров системы или обратитесь к "
+             "администратору."_s.arg(named));
     checkNothingQueued(Queue);
 }
 
@@ -668,7 +679,7 @@ void TstPrinting::oneJobWhileTheServerIsSlow()
     QTRY_VERIFY(painted->paints > paintsBefore);
     QCOMPARE(watcher.boxes().size(), clicks - 1);
     for (const BoxReading &box : watcher.boxes())
-        QCOMPARE(box.text, u"Printing in progress."_s);
+        QCOMPARE(box.text, InProgress + u'.');
 
     gate.open();
     QTRY_VERIFY_WITH_TIMEOUT(jobEnded(form), JobTimeoutMs);
@@ -696,7 +707,7 @@ void TstPrinting::secondPrintWhileDrawingIsRefused()
         fillInnerSquare(painter, page);
     }));
     QCOMPARE(inner.status, PrintOutcome::Status::Failed);
-    QCOMPARE(inner.message, u"Printing in progress"_s);
+    QCOMPARE(inner.message, InProgress);
     QVERIFY(!innerDrawn);
     waitForPage(Queue, 1);
     if (QTest::currentTestFailed())
@@ -1133,7 +1144,7 @@ void TstPrinting::pressAndCloseWhileThePageIsFollowed()
     QVERIFY(printerOf(*form)->isPrinting());
     QTest::mouseClick(printoutButton(*form), Qt::LeftButton);
     QTRY_COMPARE(watcher.boxes().size(), 1);
-    QCOMPARE(watcher.boxes().first().text, u"Printing in progress."_s);
+    QCOMPARE(watcher.boxes().first().text, InProgress + u'.');
     QCOMPARE(m_cupsd.activeJobs(Queue), 1);
 
     QElapsedTimer clock;

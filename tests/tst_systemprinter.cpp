@@ -128,7 +128,9 @@ void TestSystemPrinter::noDefaultPrinter()
 
     SystemPrinter printer;
     const PrintOutcome outcome = printResults(printer);
-    QCOMPARE(outcome.message, u"There is no default printer currently selected"_s);
+    QCOMPARE(outcome.message,
+             u"There is no default printer currently selected\nПринтер по умолчанию не выбран. "
+             "Выберите его в настройках принтеров системы или обратитесь к администратору"_s);
     QCOMPARE(outcome.status, PrintOutcome::Status::Failed);
     QVERIFY(!printer.isPrinting());
 

@@ -239,7 +239,7 @@ QString perform(Program &program, Model &model, const Action &action)
         const QString shown = answerMessageBox([&form2] {
             QTest::mouseClick(control<QPushButton>(form2, "Button3"), Qt::LeftButton);
         });
-        if (shown != u"There is no default printer currently selected."_s
+        if (!shown.startsWith(u"There is no default printer currently selected\n"_s)
             && !shown.startsWith(u"CUPS Error.  Code: "_s))
             return u"unexpected printer message: \"%1\""_s.arg(shown);
         break;

@@ -208,7 +208,7 @@ void TForm2::Button3Click()
     // The page goes out in the background; a press meanwhile would print a
     // second one.
     if (m_printer->isPrinting()) {
-        ProftestApplication::showError(QString::fromUtf8(PrintMessages::PrintingInProgress));
+        ProftestApplication::showError(PrintMessages::printingInProgressMessage());
         return;
     }
     setCursor(Qt::BusyCursor);

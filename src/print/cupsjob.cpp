@@ -115,15 +115,15 @@ void CupsJob::open()
     if (!m_dest) {
         if (exchangeFailed() || m_cups->cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
             return failExchange();
-        return fail(QString::fromUtf8(namesDefaultPrinter(UserPrinterSettings::current())
-                                          ? PrinterNotValid
-                                          : NoDefaultPrinter));
+        const std::optional<QString> named = namedDefaultPrinter(UserPrinterSettings::current());
+        return fail(named ? printerNotValidMessage(outsideText(*named))
+                          : noDefaultPrinterMessage());
     }
     m_info.reset(m_cups->cupsCopyDestInfo(m_http.get(), m_dest.get()));
     if (!m_info) {
         if (exchangeFailed())
             return failExchange();
-        return fail(QString::fromUtf8(PrinterNotValid));
+        return fail(printerNotValidMessage(fromCups(m_dest->name)));
     }
 
     QList<QueuePaper> queues{queuePaper(m_dest.get(), m_info.get())};

@@ -25,8 +25,7 @@ CupsPrinter::~CupsPrinter()
 QFuture<PrintOutcome> CupsPrinter::print(const QString &title, const PageDrawer &drawPage)
 {
     if (m_printing)
-        return QtFuture::makeReadyFuture(
-            PrintOutcome::failed(QString::fromUtf8(PrintingInProgress)));
+        return QtFuture::makeReadyFuture(PrintOutcome::failed(printingInProgressMessage()));
     m_printing = true;
     auto job = std::make_shared<CupsJob>(title, m_timeout);
     m_job = job;

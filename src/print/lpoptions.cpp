@@ -7,7 +7,8 @@ using namespace Qt::StringLiterals;
 UserPrinterSettings UserPrinterSettings::current()
 {
     UserPrinterSettings settings;
-    settings.lpdestSet = qEnvironmentVariableIsSet("LPDEST");
+    if (qEnvironmentVariableIsSet("LPDEST"))
+        settings.lpdest = qEnvironmentVariable("LPDEST");
     settings.printerVariable = qEnvironmentVariable("PRINTER");
     const QStringList files{
         qEnvironmentVariable("HOME") + u"/.cups/lpoptions"_s,
@@ -21,19 +22,23 @@ UserPrinterSettings UserPrinterSettings::current()
     return settings;
 }
 
-bool namesDefaultPrinter(const UserPrinterSettings &settings)
+std::optional<QString> namedDefaultPrinter(const UserPrinterSettings &settings)
 {
-    if (settings.lpdestSet)
-        return true;
+    if (settings.lpdest)
+        return settings.lpdest;
     if (!settings.printerVariable.isEmpty() && settings.printerVariable != u"lp"_s)
-        return true;
+        return settings.printerVariable;
+    // The user's file before the system's; in a file, its last Default line.
     for (const QByteArray &text : settings.lpoptionsFiles) {
+        std::optional<QString> named;
         for (const QByteArray &line : text.split('\n')) {
             // "Default name [options]", in any case, as libcups reads it.
-            const QByteArray words = line.simplified().toLower();
-            if (words.startsWith("default "))
-                return true;
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() >= 2 && words.first().toLower() == "default")
+                named = QString::fromUtf8(words.at(1));
         }
+        if (named)
+            return named;
     }
-    return false;
+    return std::nullopt;
 }

@@ -4,12 +4,14 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Where a user, rather than the print server, names the default printer, as
 // libcups looks for it: $LPDEST, $PRINTER (but its stock "lp") and the
 // "Default" lines of the lpoptions files.
 struct UserPrinterSettings
 {
-    bool lpdestSet = false;
+    std::optional<QString> lpdest;
     QString printerVariable;
     // The contents of ~/.cups/lpoptions and of the system's lpoptions.
     QList<QByteArray> lpoptionsFiles;
@@ -18,6 +20,7 @@ struct UserPrinterSettings
     static UserPrinterSettings current();
 };
 
-// Whether the settings name a default printer: then a missing one is the
-// user's wrong choice, not the lack of a default.
-bool namesDefaultPrinter(const UserPrinterSettings &settings);
+// The default printer that the settings name, as libcups takes it (possibly
+// empty: $LPDEST set to nothing), or none where they name none: then a
+// missing one is the user's wrong choice, not the lack of a default.
+std::optional<QString> namedDefaultPrinter(const UserPrinterSettings &settings);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What printing reports, whichever way the page goes; the error box adds the
 // closing full stop. The first three, and the "CUPS Error.  Code: N." line,
 // are the program's own texts of old and stay in English; everything added to
@@ -8,6 +10,20 @@ namespace PrintMessages {
 inline constexpr char PrintingInProgress[] = "Printing in progress";
 inline constexpr char NoDefaultPrinter[] = "There is no default printer currently selected";
 inline constexpr char PrinterNotValid[] = "Printer selected is not valid";
+// Beneath each of them, in Russian, what happened and what to do.
+inline constexpr char PrintingInProgressHelp[]
+    = "Предыдущая страница ещё печатается. Дождитесь, пока печать закончится, и нажмите "
+      "«Распечатка» снова";
+inline constexpr char NoDefaultPrinterHelp[]
+    = "Принтер по умолчанию не выбран. Выберите его в настройках принтеров системы или "
+      "обратитесь к администратору";
+// %1: the printer asked for, as PrinterByQueue names it.
+inline constexpr char NamedPrinterNotValidHelp[]
+    = "Принтер %1, выбранный для печати, не найден. Выберите другой принтер в настройках "
+      "принтеров системы или обратитесь к администратору";
+inline constexpr char PrinterNotValidHelp[]
+    = "Принтер, выбранный для печати, не найден. Выберите другой принтер в настройках "
+      "принтеров системы или обратитесь к администратору";
 
 inline constexpr char JobRefused[] = "Принтер не принял задание печати";
 inline constexpr char NotRendered[] = "Не удалось подготовить страницу к печати";
@@ -58,4 +74,10 @@ inline constexpr char PrinterTrouble[]
 inline constexpr char ClassStopped[]
     = "Все принтеры группы %1 остановлены. Страница ждёт в очереди и будет напечатана, когда "
       "один из них запустят";
+
+// The old English texts with their Russian lines beneath.
+QString printingInProgressMessage();
+QString noDefaultPrinterMessage();
+// printer: the queue asked for, as outsideText() shows it; none where unknown.
+QString printerNotValidMessage(const QString &printer = {});
 } // namespace PrintMessages

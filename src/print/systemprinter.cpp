@@ -1,5 +1,6 @@
 #include "systemprinter.h"
 
+#include "outsidetext.h"
 #include "printmessages.h"
 
 #include <QPageSize>
@@ -24,16 +25,16 @@ PrintOutcome SystemPrinter::printNow(const QString &title, const PageDrawer &dra
 {
     // The drawing may run a nested event loop and so bring a second press.
     if (m_printing)
-        return PrintOutcome::failed(QString::fromUtf8(PrintingInProgress));
+        return PrintOutcome::failed(printingInProgressMessage());
     m_printing = true;
     const auto done = qScopeGuard([this] { m_printing = false; });
 
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        return PrintOutcome::failed(QString::fromUtf8(NoDefaultPrinter));
+        return PrintOutcome::failed(noDefaultPrinterMessage());
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid())
-        return PrintOutcome::failed(QString::fromUtf8(PrinterNotValid));
+        return PrintOutcome::failed(printerNotValidMessage(outsideText(info.printerName())));
     printer.setDocName(title);
     printer.setFullPage(true);
     // Qt starts from the locale's paper and keeps it wherever the printer takes
