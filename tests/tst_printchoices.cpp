@@ -84,6 +84,8 @@ void TstPrintChoices::paper_data()
         << "na-letter"_ba << QList{a4} << Letter << "na_letter_8.5x11in"_ba;
     QTest::newRow("the user's 1 mm square falls back to the queue")
         << "Custom.1x1mm"_ba << QList{a4} << A4 << "iso_a4_210x297mm"_ba;
+    QTest::newRow("the user's 10 x 297 mm strip falls back to the queue")
+        << "Custom.10x297mm"_ba << QList{a4} << A4 << "iso_a4_210x297mm"_ba;
     QTest::newRow("the user's unknown name falls back to the queue")
         << "no-such-paper"_ba << QList{letterByName} << Letter << "na_letter_8.5x11in"_ba;
     QTest::newRow("a class: its first member that has paper")
@@ -196,6 +198,14 @@ void TstPrintChoices::jobJudged_data()
         << false << true << S::Failed
         << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
            "Нет бумаги"_s;
+    // The job's own message tells of this page; the printer's may be of
+    // another.
+    QTest::newRow("aborted, the job's message and the printer's differ")
+        << job(IPP_JSTATE_ABORTED, {"processing-to-stop-point"},
+               printer(IPP_PSTATE_IDLE, {"media-jam-error"}, u"Нет бумаги"_s), u"Замятие бумаги"_s)
+        << false << true << S::Failed
+        << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
+           "Замятие бумаги"_s;
     QTest::newRow("aborted, the printer's message only")
         << job(IPP_JSTATE_ABORTED, {"aborted-by-system"},
                printer(IPP_PSTATE_IDLE, {"none"}, u"Filter failed"_s))

@@ -632,6 +632,12 @@ void TstPrinting::stoppedQueueIsReported()
     QCOMPARE(boxes.first().icon, QMessageBox::Warning);
     // Held, not lost: it prints once the queue goes again.
     QCOMPARE(m_cupsd.activeJobs(Queue), 1);
+    // So the results count as printed: closing them asks nothing.
+    {
+        BoxWatcher closing;
+        QVERIFY(scene.form->close());
+        QVERIFY2(closing.boxes().isEmpty(), qPrintable(closing.texts()));
+    }
     REQUIRE_OK(m_cupsd.enable(Queue));
     waitForPage(Queue);
 }
