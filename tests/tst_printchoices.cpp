@@ -44,6 +44,8 @@ private slots:
     void defaultNamedByUser();
     void jobJudged_data();
     void jobJudged();
+    void troubleReported_data();
+    void troubleReported();
 };
 
 void TstPrintChoices::initTestCase()
@@ -256,6 +258,14 @@ void TstPrintChoices::jobJudged_data()
         << u"Принтер «Кабинет 12» (Results) недоступен: возможно, он выключен или не подключён. "
            "Страница ждёт в очереди и будет напечатана, когда принтер станет доступен\n"
            "The printer may not exist or is unavailable at this time."_s;
+    QTest::newRow("a printer switched off, said in its message alone")
+        << job(IPP_JSTATE_PROCESSING, {"job-printing"},
+               printer(IPP_PSTATE_PROCESSING, {"none"},
+                       u"The printer may not exist or is unavailable at this time."_s))
+        << true << true << S::Held
+        << u"Принтер «Кабинет 12» (Results) недоступен: возможно, он выключен или не подключён. "
+           "Страница ждёт в очереди и будет напечатана, когда принтер станет доступен\n"
+           "The printer may not exist or is unavailable at this time."_s;
     QTest::newRow("a warning is no trouble")
         << job(IPP_JSTATE_PROCESSING, {"job-printing"},
                printer(IPP_PSTATE_PROCESSING, {"media-low-warning"}, u"Мало бумаги"_s))
@@ -291,6 +301,49 @@ void TstPrintChoices::jobJudged()
         return;
     QCOMPARE(outcome->status, status);
     QCOMPARE(outcome->message, message);
+}
+
+void TstPrintChoices::troubleReported_data()
+{
+    QTest::addColumn<JobProgress>("progress");
+    QTest::addColumn<bool>("trouble");
+    const auto printing = [](const QByteArrayList &reasons, const QString &printerMessage,
+                             const QString &jobMessage = {}) {
+        return JobProgress{IPP_JSTATE_PROCESSING,
+                           {"job-printing"},
+                           jobMessage,
+                           printer(IPP_PSTATE_PROCESSING, reasons, printerMessage),
+                           {}};
+    };
+    QTest::newRow("printing") << printing({"none"}, QString()) << false;
+    QTest::newRow("an error") << printing({"media-empty-error"}, u"Нет бумаги"_s) << true;
+    QTest::newRow("a warning") << printing({"media-low-warning"}, u"Мало бумаги"_s) << false;
+    QTest::newRow("offline") << printing({"offline-report"}, QString()) << true;
+    QTest::newRow("connecting") << printing({"connecting-to-device"}, QString()) << true;
+    QTest::newRow("timed out") << printing({"timed-out"}, QString()) << true;
+    // CUPS's backends, with no reason to go with the message.
+    QTest::newRow("unavailable, said by the printer")
+        << printing({"none"}, u"The printer may not exist or is unavailable at this time."_s)
+        << true;
+    QTest::newRow("not responding, said of the job")
+        << printing({"none"}, QString(), u"The printer is not responding."_s) << true;
+    QTest::newRow("unreachable") << printing({"none"},
+                                             u"The printer is unreachable at this time."_s)
+                                 << true;
+    QTest::newRow("cannot be found")
+        << printing({"none"}, u"Unable to locate printer \"printer.invalid\"."_s) << true;
+    QTest::newRow("said in Russian")
+        << printing({"none"}, u"Принтер может не существовать или недоступен в это время."_s)
+        << true;
+    QTest::newRow("a message of another kind")
+        << printing({"none"}, u"Printing page 1, 4% complete."_s) << false;
+}
+
+void TstPrintChoices::troubleReported()
+{
+    QFETCH(JobProgress, progress);
+    QFETCH(bool, trouble);
+    QCOMPARE(reportsTrouble(progress), trouble);
 }
 
 QTEST_APPLESS_MAIN(TstPrintChoices)

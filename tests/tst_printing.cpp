@@ -864,6 +864,14 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported_data()
         << u"Принтер %1 недоступен: возможно, он выключен или не подключён. Страница ждёт в "
            "очереди и будет напечатана, когда принтер станет доступен"_s.arg(printer)
         << QStringList{offline} << true;
+    // CUPS's ipp backend to an address where nothing listens: the printer
+    // stays "processing", with the message and no reason.
+    QTest::newRow("a printer switched off, said in its message alone")
+        << policy(u"abort-job"_s) << QStringList{u"message="_s + offline, u"delay=60"_s}
+        << QMessageBox::Warning
+        << u"Принтер %1 недоступен: возможно, он выключен или не подключён. Страница ждёт в "
+           "очереди и будет напечатана, когда принтер станет доступен"_s.arg(printer)
+        << QStringList{offline} << true;
 }
 
 void TstPrinting::pageTakenThenHeldOrLostIsReported()

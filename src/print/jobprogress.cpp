@@ -31,6 +31,26 @@ bool cannotBeReached(const QByteArrayList &reasons)
     return false;
 }
 
+// A backend that cannot reach its device may say so in its message alone,
+// with no reason to go with it: CUPS's ipp backend keeps the printer
+// "processing" with "The printer may not exist or is unavailable at this
+// time." (in the server's language).
+bool saysUnreachable(const QString &message)
+{
+    static const QStringList phrases{
+        u"unavailable at this time"_s,
+        u"not responding"_s,
+        u"unreachable"_s,
+        u"unable to locate printer"_s,
+        u"unable to connect"_s,
+        u"недоступен"_s,
+        u"не отвечает"_s,
+    };
+    return std::any_of(phrases.cbegin(), phrases.cend(), [&message](const QString &phrase) {
+        return message.contains(phrase, Qt::CaseInsensitive);
+    });
+}
+
 // The first line, then each further text that says something new.
 QString withLines(const QString &first, const QStringList &more)
 {
@@ -63,7 +83,7 @@ QString printerMessage(const JobProgress &progress)
 
 bool reportsTrouble(const JobProgress &progress)
 {
-    return hasTrouble(progress.printer.reasons);
+    return hasTrouble(progress.printer.reasons) || saysUnreachable(printerMessage(progress));
 }
 
 std::optional<PrintOutcome> judgeJob(const JobProgress &progress, const QString &printer,
@@ -99,8 +119,9 @@ std::optional<PrintOutcome> judgeJob(const JobProgress &progress, const QString 
     if (!final)
         return std::nullopt;
     if (reportsTrouble(progress)) {
-        const char *format
-            = cannotBeReached(progress.printer.reasons) ? PrinterUnreachable : PrinterTrouble;
+        const bool unreachable = cannotBeReached(progress.printer.reasons)
+            || saysUnreachable(printerMessage(progress));
+        const char *format = unreachable ? PrinterUnreachable : PrinterTrouble;
         return PrintOutcome::held(withLines(text(format), {printerMessage(progress)}));
     }
     // Printing, or waiting behind other pages: nothing to say.
