@@ -199,7 +199,7 @@ void TstPrintChoices::jobJudged_data()
                printer(IPP_PSTATE_IDLE, {"media-empty-error"}, u"Нет бумаги"_s), u"Нет бумаги"_s)
         << false << true << S::Failed
         << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
-           "Нет бумаги"_s;
+           "Сообщение принтера: «Нет бумаги»"_s;
     // The job's own message tells of this page; the printer's may be of
     // another.
     QTest::newRow("aborted, the job's message and the printer's differ")
@@ -207,13 +207,13 @@ void TstPrintChoices::jobJudged_data()
                printer(IPP_PSTATE_IDLE, {"media-jam-error"}, u"Нет бумаги"_s), u"Замятие бумаги"_s)
         << false << true << S::Failed
         << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
-           "Замятие бумаги"_s;
+           "Сообщение принтера: «Замятие бумаги»"_s;
     QTest::newRow("aborted, the printer's message only")
         << job(IPP_JSTATE_ABORTED, {"aborted-by-system"},
                printer(IPP_PSTATE_IDLE, {"none"}, u"Filter failed"_s))
         << false << true << S::Failed
         << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
-           "Filter failed"_s;
+           "Сообщение принтера: «Filter failed»"_s;
     QTest::newRow("cancelled") << job(IPP_JSTATE_CANCELED, {"job-canceled-by-user"}, idle) << false
                                << true << S::Failed
                                << u"Задание печати на принтере «Кабинет 12» (Results) отменено"_s;
@@ -233,13 +233,15 @@ void TstPrintChoices::jobJudged_data()
         << false << true << S::Held
         << u"Страница ждёт в очереди принтера «Кабинет 12» (Results): задание задержано. "
            "Страница будет напечатана, когда задание выпустят\n"
-           "Принтер не готов к этому заданию, задание будет повторено\nНет бумаги"_s;
+           "Принтер не готов к этому заданию, задание будет повторено\n"
+           "Сообщение принтера: «Нет бумаги»"_s;
     QTest::newRow("a stopped queue")
         << job(IPP_JSTATE_PENDING, {"printer-stopped"},
                printer(IPP_PSTATE_STOPPED, {"paused"}, u"Toner is being replaced"_s))
         << false << true << S::Held
         << u"Страница ждёт в очереди принтера «Кабинет 12» (Results): очередь остановлена. "
-           "Страница будет напечатана, когда очередь снова запустят\nToner is being replaced"_s;
+           "Страница будет напечатана, когда очередь снова запустят\n"
+           "Сообщение принтера: «Toner is being replaced»"_s;
     QTest::newRow("an error while printing, before it has lasted")
         << job(IPP_JSTATE_PROCESSING, {"job-printing"},
                printer(IPP_PSTATE_PROCESSING, {"media-empty-error"}, u"Нет бумаги"_s))
@@ -249,7 +251,8 @@ void TstPrintChoices::jobJudged_data()
                printer(IPP_PSTATE_PROCESSING, {"media-empty-error"}, u"Нет бумаги"_s))
         << true << true << S::Held
         << u"Принтер «Кабинет 12» (Results) сообщает о неполадке. Страница ждёт в очереди и "
-           "будет напечатана, когда неполадку устранят\nНет бумаги"_s;
+           "будет напечатана, когда неполадку устранят\n"
+           "Сообщение принтера: «Нет бумаги»"_s;
     QTest::newRow("a printer switched off")
         << job(IPP_JSTATE_PROCESSING, {"job-printing"},
                printer(IPP_PSTATE_PROCESSING, {"connecting-to-device", "offline-report"},
@@ -257,7 +260,7 @@ void TstPrintChoices::jobJudged_data()
         << true << true << S::Held
         << u"Принтер «Кабинет 12» (Results) недоступен: возможно, он выключен или не подключён. "
            "Страница ждёт в очереди и будет напечатана, когда принтер станет доступен\n"
-           "The printer may not exist or is unavailable at this time."_s;
+           "Сообщение принтера: «The printer may not exist or is unavailable at this time»"_s;
     QTest::newRow("a printer switched off, said in its message alone")
         << job(IPP_JSTATE_PROCESSING, {"job-printing"},
                printer(IPP_PSTATE_PROCESSING, {"none"},
@@ -265,7 +268,7 @@ void TstPrintChoices::jobJudged_data()
         << true << true << S::Held
         << u"Принтер «Кабинет 12» (Results) недоступен: возможно, он выключен или не подключён. "
            "Страница ждёт в очереди и будет напечатана, когда принтер станет доступен\n"
-           "The printer may not exist or is unavailable at this time."_s;
+           "Сообщение принтера: «The printer may not exist or is unavailable at this time»"_s;
     QTest::newRow("a warning is no trouble")
         << job(IPP_JSTATE_PROCESSING, {"job-printing"},
                printer(IPP_PSTATE_PROCESSING, {"media-low-warning"}, u"Мало бумаги"_s))
@@ -278,7 +281,8 @@ void TstPrintChoices::jobJudged_data()
     QTest::newRow("a class whose printers are all stopped")
         << allStopped << false << true << S::Held
         << u"Все принтеры группы «Кабинет 12» (Results) остановлены. Страница ждёт в очереди и "
-           "будет напечатана, когда один из них запустят\nНет бумаги\nЗамятие"_s;
+           "будет напечатана, когда один из них запустят\n"
+           "Сообщение принтера: «Нет бумаги»\nСообщение принтера: «Замятие»"_s;
     JobProgress oneGoes = allStopped;
     oneGoes.members[1].state = IPP_PSTATE_PROCESSING;
     QTest::newRow("a class with one printer at work")

@@ -625,9 +625,10 @@ void TstPrinting::stoppedQueueIsReported()
     REQUIRE_OK(m_cupsd.disable(Queue, reason));
     const QList<BoxReading> boxes = pressPrintout(*scene.form);
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first().text,
-             u"Страница ждёт в очереди принтера «%1»: очередь остановлена. Страница будет "
-             "напечатана, когда очередь снова запустят\n%2."_s.arg(Queue, reason));
+    QCOMPARE(
+        boxes.first().text,
+        u"Страница ждёт в очереди принтера «%1»: очередь остановлена. Страница будет "
+        "напечатана, когда очередь снова запустят\nСообщение принтера: «%2»."_s.arg(Queue, reason));
     // It will print: a warning, not an error.
     QCOMPARE(boxes.first().icon, QMessageBox::Warning);
     // Held, not lost: it prints once the queue goes again.
@@ -817,6 +818,7 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported_data()
 
     const QString printer = u"«Кабинет 12» (Results)"_s;
     const QString noPaper = u"Нет бумаги"_s;
+    const QString noPaperLine = u"Сообщение принтера: «Нет бумаги»."_s;
     const QStringList failsOutOfPaper{u"exit=1"_s, u"state=media-empty-error"_s,
                                       u"message="_s + noPaper, u"delay=0.3"_s};
     const auto policy = [](const QString &name) {
@@ -830,11 +832,10 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported_data()
     QTest::newRow("the printer fails, abort-job")
         << policy(u"abort-job"_s) << failsOutOfPaper << QMessageBox::Critical
         << u"Принтер %1 не напечатал страницу: задание прервано"_s.arg(printer)
-        << QStringList{noPaper + u'.'} << false;
+        << QStringList{noPaperLine} << false;
     QTest::newRow("the printer fails, retry-job")
         << policy(u"retry-job"_s) << failsOutOfPaper << QMessageBox::Warning << held
-        << QStringList{u"Принтер не готов к этому заданию, задание будет повторено"_s,
-                       noPaper + u'.'}
+        << QStringList{u"Принтер не готов к этому заданию, задание будет повторено"_s, noPaperLine}
         << true;
     QTest::newRow("the printer fails, retry-current-job")
         << policy(u"retry-current-job"_s) << failsOutOfPaper << QMessageBox::Warning
@@ -843,10 +844,10 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported_data()
         << QStringList() << true;
     QTest::newRow("the printer fails, stop-printer")
         << policy(u"stop-printer"_s) << failsOutOfPaper << QMessageBox::Warning << stopped
-        << QStringList{noPaper + u'.'} << true;
+        << QStringList{noPaperLine} << true;
     QTest::newRow("the backend stops the queue (exit 4)")
         << policy(u"abort-job"_s) << QStringList{u"exit=4"_s, u"message="_s + noPaper}
-        << QMessageBox::Warning << stopped << QStringList{noPaper + u'.'} << true;
+        << QMessageBox::Warning << stopped << QStringList{noPaperLine} << true;
     QTest::newRow("the device wants a login (exit 2)")
         << policy(u"abort-job"_s) << QStringList{u"exit=2"_s} << QMessageBox::Warning << held
         << QStringList{u"Сервер печати ждёт для этого задания имя пользователя и пароль."_s}
@@ -857,13 +858,15 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported_data()
         << QStringList{u"Очередь задерживает задания, пока их не выпустит администратор."_s}
         << true;
     const QString offline = u"The printer may not exist or is unavailable at this time."_s;
+    const QString offlineLine
+        = u"Сообщение принтера: «The printer may not exist or is unavailable at this time»."_s;
     QTest::newRow("a printer switched off")
         << policy(u"abort-job"_s)
         << QStringList{u"state=connecting-to-device"_s, u"message="_s + offline, u"delay=60"_s}
         << QMessageBox::Warning
         << u"Принтер %1 недоступен: возможно, он выключен или не подключён. Страница ждёт в "
            "очереди и будет напечатана, когда принтер станет доступен"_s.arg(printer)
-        << QStringList{offline} << true;
+        << QStringList{offlineLine} << true;
     // CUPS's ipp backend to an address where nothing listens: the printer
     // stays "processing", with the message and no reason.
     QTest::newRow("a printer switched off, said in its message alone")
@@ -871,7 +874,7 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported_data()
         << QMessageBox::Warning
         << u"Принтер %1 недоступен: возможно, он выключен или не подключён. Страница ждёт в "
            "очереди и будет напечатана, когда принтер станет доступен"_s.arg(printer)
-        << QStringList{offline} << true;
+        << QStringList{offlineLine} << true;
 }
 
 void TstPrinting::pageTakenThenHeldOrLostIsReported()
@@ -954,9 +957,10 @@ void TstPrinting::outsideTextShowsAsText()
     QCOMPARE(boxes.size(), 1);
     const BoxReading &box = boxes.first();
     // Where a word is too long for a line, zero-width spaces let it break.
-    QCOMPARE(QString(box.text).remove(QChar(ZeroWidthSpace)),
-             u"Принтер «%1» (%2) не напечатал страницу: задание прервано\n%3."_s.arg(
-                 shownDescription, Queue, shownMessage));
+    QCOMPARE(
+        QString(box.text).remove(QChar(ZeroWidthSpace)),
+        u"Принтер «%1» (%2) не напечатал страницу: задание прервано\nСообщение принтера: «%3»."_s
+            .arg(shownDescription, Queue, shownMessage));
     QVERIFY(box.textFits);
     QCOMPARE(box.format, Qt::PlainText);
     const QColor link = scene.form->palette().color(QPalette::Link);
@@ -995,7 +999,7 @@ void TstPrinting::classWithStoppedPrintersIsReported()
     QCOMPARE(boxes.first().icon, QMessageBox::Warning);
     QCOMPARE(boxes.first().text,
              u"Все принтеры группы «Kabinet» остановлены. Страница ждёт в очереди и будет "
-             "напечатана, когда один из них запустят\nНет бумаги."_s);
+             "напечатана, когда один из них запустят\nСообщение принтера: «Нет бумаги»."_s);
     QCOMPARE(m_cupsd.activeJobs(klass), 1);
 
     // The page waits, and comes out of the first printer that goes again.

@@ -73,6 +73,17 @@ QString heldReason(const QByteArrayList &reasons)
     return QString::fromUtf8(HeldUntilReleased);
 }
 
+// A printer's message as a line of the program's own; none for none.
+QString said(const QString &message)
+{
+    QString text = message.trimmed();
+    if (text.isEmpty())
+        return {};
+    if (text.endsWith(u'.') && !text.endsWith(u".."_s))
+        text.chop(1);
+    return QString::fromUtf8(PrinterSays).arg(text);
+}
+
 QString printerMessage(const JobProgress &progress)
 {
     return progress.printerMessage.trimmed().isEmpty() ? progress.printer.message
@@ -96,24 +107,24 @@ std::optional<PrintOutcome> judgeJob(const JobProgress &progress, const QString 
     case IPP_JSTATE_COMPLETED:
         return PrintOutcome::accepted();
     case IPP_JSTATE_ABORTED:
-        return PrintOutcome::failed(withLines(text(JobAborted), {printerMessage(progress)}));
+        return PrintOutcome::failed(withLines(text(JobAborted), {said(printerMessage(progress))}));
     case IPP_JSTATE_CANCELED:
         return PrintOutcome::failed(text(JobCancelled));
     case IPP_JSTATE_HELD:
-        return PrintOutcome::held(
-            withLines(text(JobHeld), {heldReason(progress.reasons), progress.printerMessage}));
+        return PrintOutcome::held(withLines(
+            text(JobHeld), {heldReason(progress.reasons), said(progress.printerMessage)}));
     default:
         break;
     }
     if (progress.printer.state == IPP_PSTATE_STOPPED)
-        return PrintOutcome::held(withLines(text(QueueStopped), {printerMessage(progress)}));
+        return PrintOutcome::held(withLines(text(QueueStopped), {said(printerMessage(progress))}));
     if (!progress.members.isEmpty()
         && std::all_of(
             progress.members.cbegin(), progress.members.cend(),
             [](const PrinterProgress &member) { return member.state == IPP_PSTATE_STOPPED; })) {
         QStringList messages;
         for (const PrinterProgress &member : progress.members)
-            messages.append(member.message);
+            messages.append(said(member.message));
         return PrintOutcome::held(withLines(text(ClassStopped), messages));
     }
     if (!final)
@@ -122,7 +133,7 @@ std::optional<PrintOutcome> judgeJob(const JobProgress &progress, const QString 
         const bool unreachable = cannotBeReached(progress.printer.reasons)
             || saysUnreachable(printerMessage(progress));
         const char *format = unreachable ? PrinterUnreachable : PrinterTrouble;
-        return PrintOutcome::held(withLines(text(format), {printerMessage(progress)}));
+        return PrintOutcome::held(withLines(text(format), {said(printerMessage(progress))}));
     }
     // Printing, or waiting behind other pages: nothing to say.
     return PrintOutcome::accepted();

@@ -70,6 +70,9 @@ inline constexpr char PrinterUnreachable[]
 inline constexpr char PrinterTrouble[]
     = "Принтер %1 сообщает о неполадке. Страница ждёт в очереди и будет напечатана, когда "
       "неполадку устранят";
+// A printer's own message, on a line of its own beneath the program's:
+// %1, without its closing full stop.
+inline constexpr char PrinterSays[] = "Сообщение принтера: «%1»";
 // %1: the class. Each member's message follows on a line of its own.
 inline constexpr char ClassStopped[]
     = "Все принтеры группы %1 остановлены. Страница ждёт в очереди и будет напечатана, когда "
