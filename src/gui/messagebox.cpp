@@ -8,7 +8,6 @@ MessageBox::MessageBox(Icon icon, const QString &title, const QString &text,
     : QMessageBox(icon, title, text, buttons, parent)
 {
     setTextFormat(Qt::PlainText);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 void MessageBox::showEvent(QShowEvent *event)
