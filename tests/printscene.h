@@ -7,6 +7,7 @@
 #include "categoryscores.h"
 #include "cupsprinter.h"
 #include "printtestenvironment.h"
+#include "printtimings.h"
 #include "privatecupsd.h"
 #include "servergate.h"
 #include "tform2.h"
@@ -25,7 +26,8 @@ struct PrintSceneSetup
     QStringList backendMode{}; // the queue's backend's, see PrivateCupsd::setBackendMode()
     // The program's requests go through a gate, open until the test closes it.
     bool gated = false;
-    // The bound of the window's print jobs; its default where none is given.
+    // The bound of the window's print jobs; the program's where none is
+    // given. The other times are the tests' quick ones.
     std::optional<std::chrono::milliseconds> timeout{};
 };
 
@@ -53,9 +55,8 @@ inline PrintScene setUpPrintScene(PrivateCupsd &cupsd, PrintTestEnvironment &env
     }
     if (!scene.error.isEmpty())
         return scene;
-    scene.form = std::make_unique<TForm2>();
+    scene.form = std::make_unique<TForm2>(
+        quickPrintTimings(setup.timeout.value_or(QuickPrintTimings.timeout)));
     scene.form->Show(scores);
-    if (setup.timeout)
-        scene.form->findChild<CupsPrinter *>()->setTimeout(*setup.timeout);
     return scene;
 }

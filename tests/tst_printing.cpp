@@ -478,7 +478,7 @@ void TstPrinting::pageFollowsThePaper()
     // bottom right: units of 1/96 inch across the whole sheet.
     constexpr double inch = UnitsPerInch;
     QRectF page;
-    CupsPrinter printer;
+    CupsPrinter printer(QuickPrintTimings);
     REQUIRE_ACCEPTED(
         printDirectly(printer, u"paper"_s, [&page](QPainter &painter, const QRectF &sheet) {
             page = sheet;
@@ -703,7 +703,7 @@ void TstPrinting::secondPrintWhileDrawingIsRefused()
 
     // The drawing runs on this thread and could bring a nested event loop,
     // and with it a second job.
-    CupsPrinter printer;
+    CupsPrinter printer(QuickPrintTimings);
     PrintOutcome inner;
     bool innerDrawn = false;
     REQUIRE_ACCEPTED(printDirectly(printer, u"first"_s, [&](QPainter &painter, const QRectF &page) {
@@ -758,7 +758,7 @@ void TstPrinting::closingWithAJobUnderWayEndsPromptly()
     ServerGate &gate = *scene.gate;
     gate.close();
     std::unique_ptr<TForm2> &form = scene.form;
-    QCOMPARE(printerOf(*form)->timeout(), CupsPrinter::DefaultTimeout);
+    QCOMPARE(printerOf(*form)->timings().timeout, JobTimings().timeout);
     BoxWatcher watcher;
     QTest::mouseClick(printoutButton(*form), Qt::LeftButton);
     QTRY_VERIFY(gate.heldBytes() > 0);
@@ -893,7 +893,7 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported()
     clock.start();
     const QList<BoxReading> boxes = pressPrintout(*scene.form);
     // On the first press, within the job's limit.
-    QVERIFY2(clock.elapsed() < CupsPrinter::DefaultTimeout.count(),
+    QVERIFY2(clock.elapsed() < JobTimings().timeout.count(),
              qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, icon);
@@ -1033,7 +1033,7 @@ void TstPrinting::classPageFollowsItsPrintersPaper()
     REQUIRE_OK(m_cupsd.setServerDefault(klass));
 
     QRectF page;
-    CupsPrinter printer;
+    CupsPrinter printer(QuickPrintTimings);
     REQUIRE_ACCEPTED(
         printDirectly(printer, u"class"_s, [&page](QPainter &painter, const QRectF &sheet) {
             page = sheet;
@@ -1093,9 +1093,8 @@ void TstPrinting::loginProtectedServerIsReported()
     qputenv("CUPS_SERVER", u"127.0.0.1:%1"_s.arg(port).toLatin1());
 
     constexpr std::chrono::seconds limit{5};
-    auto form = std::make_unique<TForm2>();
+    auto form = std::make_unique<TForm2>(quickPrintTimings(limit));
     form->Show(risingScores());
-    printerOf(*form)->setTimeout(limit);
     QElapsedTimer clock;
     clock.start();
     const QList<BoxReading> boxes = pressPrintout(*form);
@@ -1182,7 +1181,7 @@ void TstPrinting::slowPrinterIsNotWaitedOut()
     REQUIRE_NO_BOX(pressPrintout(*scene.form));
     // Printing without trouble for a few seconds is enough: the job's bound
     // of 15 seconds is not waited out.
-    QVERIFY2(clock.elapsed() < CupsPrinter::DefaultTimeout.count() / 2,
+    QVERIFY2(clock.elapsed() < JobTimings().timeout.count() / 2,
              qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
     QCOMPARE(m_cupsd.activeJobs(Queue), 1);
 }
@@ -1193,9 +1192,8 @@ void TstPrinting::pageWaitingBehindOthersIsNotReported()
     constexpr std::chrono::seconds limit{2};
     const PrintScene scene = printScene({.backendMode = {u"delay=60"_s}, .timeout = limit});
     REQUIRE_OK(scene.error);
-    CupsPrinter other;
     // Its page is followed no longer than needed here.
-    other.setTimeout(std::chrono::seconds(1));
+    CupsPrinter other(quickPrintTimings(std::chrono::seconds(1)));
     REQUIRE_ACCEPTED(printDirectly(other, u"other"_s, fillInnerSquare));
     QCOMPARE(m_cupsd.activeJobs(Queue), 1);
 

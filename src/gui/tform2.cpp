@@ -57,8 +57,14 @@ QString categoryList()
 } // namespace
 
 TForm2::TForm2(QWidget *parent)
+    : TForm2(JobTimings(), parent)
+{
+}
+
+TForm2::TForm2(const JobTimings &printTimings, QWidget *parent)
     : FixedLayoutWindow(FramePosition, ClientSize, parent)
     , m_discardQuestion(new DiscardQuestion(this))
+    , m_printer(new PagePrinter(printTimings, this))
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(resultsCaption());

@@ -17,6 +17,8 @@ class TForm2 : public FixedLayoutWindow
 
 public:
     explicit TForm2(QWidget *parent = nullptr);
+    // Tests hand the printer shorter times.
+    explicit TForm2(const JobTimings &printTimings, QWidget *parent = nullptr);
 
     // Shows the window for a pass that has just been completed, with the
     // chart empty until Result is pressed.
@@ -48,7 +50,7 @@ private:
     bool m_textsLaidOut = false;
     bool m_unprinted = false;
     DiscardQuestion *m_discardQuestion = nullptr;
-    PagePrinter *m_printer = new PagePrinter(this);
+    PagePrinter *m_printer = nullptr;
 
     BarChart *Chart1 = nullptr;
     QPushButton *Button1 = nullptr;

@@ -52,10 +52,10 @@ void CupsJob::DestInfoDeleter::operator()(cups_dinfo_t *info) const
     CupsLibrary::instance()->cupsFreeDestInfo(info);
 }
 
-CupsJob::CupsJob(const QString &title, std::chrono::milliseconds timeout)
+CupsJob::CupsJob(const QString &title, const JobTimings &timings)
     : m_title(title)
-    , m_timeout(timeout)
-    , m_deadline(timeout, Qt::PreciseTimer)
+    , m_timings(timings)
+    , m_deadline(timings.timeout, Qt::PreciseTimer)
     , m_startedAt(QDateTime::currentSecsSinceEpoch())
 {
 }
@@ -258,9 +258,9 @@ void CupsJob::follow(int jobId)
 {
     // The page is taken: a bound of its own for the watch, so that a slow
     // upload does not cut it short. The connection's waits heed it too.
-    m_deadline = QDeadlineTimer(m_timeout, Qt::PreciseTimer);
-    const JobFollow watch(*m_cups, m_http.get(), printerUri(), printerLabel(), m_abandoned,
-                          m_deadline);
+    m_deadline = QDeadlineTimer(m_timings.timeout, Qt::PreciseTimer);
+    const JobFollow watch(*m_cups, m_http.get(), printerUri(), printerLabel(), m_timings,
+                          m_abandoned, m_deadline);
     if (std::optional<PrintOutcome> outcome = watch.run(jobId))
         m_outcome = std::move(outcome);
 }
@@ -289,7 +289,7 @@ void CupsJob::failExchange()
         // What libcups says of a request it gave up on ("not found" for a
         // printer it never heard of) is beside the point.
         const ipp_status_t shown = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_timeout).count();
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_timings.timeout).count();
         return fail(cupsErrorLine(shown) + u'\n'
                     + QString::fromUtf8(ServiceSilent).arg(std::max<qint64>(seconds, 1)));
     }

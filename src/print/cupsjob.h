@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cupsrequests.h"
+#include "jobtimings.h"
 #include "pagesetup.h"
 #include "paperchoice.h"
 #include "printoutcome.h"
@@ -29,9 +30,7 @@ struct CupsLibrary;
 class CupsJob
 {
 public:
-    // timeout bounds the exchange up to the page's upload, and again the
-    // watch that follows it.
-    CupsJob(const QString &title, std::chrono::milliseconds timeout);
+    CupsJob(const QString &title, const JobTimings &timings);
     Q_DISABLE_COPY_MOVE(CupsJob)
     ~CupsJob();
 
@@ -81,7 +80,7 @@ private:
     bool loginRefused() const;
 
     const QString m_title;
-    const std::chrono::milliseconds m_timeout;
+    const JobTimings m_timings;
     QDeadlineTimer m_deadline;
     std::atomic_bool m_abandoned = false;
     bool m_passwordAsked = false;

@@ -9,7 +9,13 @@
 using namespace PrintMessages;
 
 CupsPrinter::CupsPrinter(QObject *parent)
+    : CupsPrinter(JobTimings(), parent)
+{
+}
+
+CupsPrinter::CupsPrinter(const JobTimings &timings, QObject *parent)
     : QObject(parent)
+    , m_timings(timings)
 {
     // One job at a time, and its steps in order.
     m_pool.setMaxThreadCount(1);
@@ -27,7 +33,7 @@ QFuture<PrintOutcome> CupsPrinter::print(const QString &title, const PageDrawer 
     if (m_printing)
         return QtFuture::makeReadyFuture(PrintOutcome::failed(printingInProgressMessage()));
     m_printing = true;
-    auto job = std::make_shared<CupsJob>(title, m_timeout);
+    auto job = std::make_shared<CupsJob>(title, m_timings);
     m_job = job;
     const QFuture<PrintOutcome> outcome = job->start();
     inBackground([job] { job->open(); },

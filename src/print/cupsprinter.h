@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobtimings.h"
 #include "pagesetup.h"
 #include "printoutcome.h"
 
@@ -7,7 +8,6 @@
 #include <QObject>
 #include <QThreadPool>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -26,19 +26,15 @@ class CupsPrinter : public QObject
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds DefaultTimeout{15000};
-
     explicit CupsPrinter(QObject *parent = nullptr);
+    CupsPrinter(const JobTimings &timings, QObject *parent = nullptr);
     // Abandons a job under way; the print system's calls give up within a
     // fraction of a second, so that the program never waits on exit.
     ~CupsPrinter() override;
 
     bool isPrinting() const { return m_printing; }
 
-    // The time limit of each later job, from its start to the print system's
-    // last answer. Tests shorten it.
-    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
-    std::chrono::milliseconds timeout() const { return m_timeout; }
+    const JobTimings &timings() const { return m_timings; }
 
     // Starts a job named title. drawPage is called on this object's thread
     // once the paper is known. The outcome is delivered on this object's
@@ -51,7 +47,7 @@ private:
     void inBackground(const std::function<void()> &work, const std::function<void()> &then);
 
     QThreadPool m_pool;
-    std::chrono::milliseconds m_timeout = DefaultTimeout;
+    const JobTimings m_timings;
     std::shared_ptr<CupsJob> m_job;
     bool m_printing = false;
 };

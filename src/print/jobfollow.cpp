@@ -10,26 +10,14 @@
 #include <algorithm>
 #include <chrono>
 
-namespace {
-
-// How often the job is looked at, and how long a printer's trouble may last
-// before it is reported rather than waited out.
-constexpr std::chrono::milliseconds FollowInterval{200};
-constexpr std::chrono::milliseconds TroubleGrace{2000};
-// A page that has printed this long without trouble is on its way: a slow
-// printer is not waited out. A printer that fails at the start of a job
-// does so well within it.
-constexpr std::chrono::milliseconds PrintingSettles{3000};
-
-} // namespace
-
 JobFollow::JobFollow(const CupsLibrary &cups, http_t *http, const QByteArray &printerUri,
-                     const QString &printer, const std::atomic_bool &abandoned,
-                     const QDeadlineTimer &deadline)
+                     const QString &printer, const JobTimings &timings,
+                     const std::atomic_bool &abandoned, const QDeadlineTimer &deadline)
     : m_cups(cups)
     , m_http(http)
     , m_printerUri(printerUri)
     , m_printer(printer)
+    , m_timings(timings)
     , m_abandoned(abandoned)
     , m_deadline(deadline)
 {
@@ -56,16 +44,16 @@ std::optional<PrintOutcome> JobFollow::run(int jobId) const
                 since.start();
             return since.isValid() && since.elapsed() >= span.count();
         };
-        const bool troubleLasted = lasting(trouble, troubled, TroubleGrace);
+        const bool troubleLasted = lasting(trouble, troubled, m_timings.troubleGrace);
         const bool printingSettled
-            = lasting(printing, last->state == IPP_JSTATE_PROCESSING && !troubled, PrintingSettles);
+            = lasting(printing, last->state == IPP_JSTATE_PROCESSING && !troubled, m_timings.printingSettles);
         const bool final = m_deadline.hasExpired() || troubleLasted || printingSettled;
         if (std::optional<PrintOutcome> outcome = judgeJob(*last, m_printer, final)) {
             if (outcome->status != PrintOutcome::Status::Accepted)
                 return outcome;
             return std::nullopt;
         }
-        const QDeadlineTimer next(FollowInterval);
+        const QDeadlineTimer next(m_timings.followInterval);
         while (keepWaiting() && !next.hasExpired())
             QThread::msleep(std::min<qint64>(next.remainingTime(), qint64(PollSeconds * 1000)));
     }

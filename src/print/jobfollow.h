@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobtimings.h"
 #include "printoutcome.h"
 
 #include <QByteArray>
@@ -23,8 +24,8 @@ class JobFollow
 public:
     // printer names the printer in the messages.
     JobFollow(const CupsLibrary &cups, http_t *http, const QByteArray &printerUri,
-              const QString &printer, const std::atomic_bool &abandoned,
-              const QDeadlineTimer &deadline);
+              const QString &printer, const JobTimings &timings,
+              const std::atomic_bool &abandoned, const QDeadlineTimer &deadline);
 
     // What the user is to be told of the job: nothing where the page prints
     // or will, or where the server stopped answering (it has the page all
@@ -39,6 +40,7 @@ private:
     http_t *const m_http;
     const QByteArray m_printerUri;
     const QString m_printer;
+    const JobTimings m_timings;
     const std::atomic_bool &m_abandoned;
     const QDeadlineTimer &m_deadline;
 };

@@ -50,6 +50,17 @@ inline constexpr char PrinterByQueue[] = "«%1»";
 inline constexpr char JobAborted[] = "Принтер %1 не напечатал страницу: задание прервано";
 inline constexpr char JobCancelled[] = "Задание печати на принтере %1 отменено";
 
+// The page was taken and then lost, so it will not print; %1: the printer.
+// Each ends with what to do.
+inline constexpr char JobVanished[]
+    = "Страница не напечатана: задание пропало из очереди принтера %1, не дойдя до печати. "
+      "Нажмите «Распечатка» снова";
+// %2: the seconds waited for the print server.
+inline constexpr char ServerLostJob[]
+    = "Страница, скорее всего, не напечатана: служба печати перестала отвечать, когда "
+      "страница ждала печати на принтере %1, и не ответила за %2 с. Проверьте, вышла ли "
+      "страница, и если нет, нажмите «Распечатка» снова";
+
 // The page waits and will print later; %1: the printer.
 inline constexpr char QueueStopped[]
     = "Страница ждёт в очереди принтера %1: очередь остановлена. Страница будет "
@@ -57,6 +68,9 @@ inline constexpr char QueueStopped[]
 inline constexpr char JobHeld[]
     = "Страница ждёт в очереди принтера %1: задание задержано. Страница будет напечатана, "
       "когда задание выпустят";
+inline constexpr char WaitsBehindOthers[]
+    = "Страница ждёт в очереди принтера %1 за другими заданиями и будет напечатана в свой "
+      "черёд";
 // Why, on the line after JobHeld.
 inline constexpr char HeldForLogin[]
     = "Сервер печати ждёт для этого задания имя пользователя и пароль";

@@ -12,7 +12,13 @@
 using namespace PrintMessages;
 
 SystemPrinter::SystemPrinter(QObject *parent)
+    : SystemPrinter(JobTimings(), parent)
+{
+}
+
+SystemPrinter::SystemPrinter(const JobTimings &timings, QObject *parent)
     : QObject(parent)
+    , m_timings(timings)
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobtimings.h"
 #include "pagesetup.h"
 #include "printoutcome.h"
 
@@ -18,6 +19,9 @@ class SystemPrinter : public QObject
 
 public:
     explicit SystemPrinter(QObject *parent = nullptr);
+    SystemPrinter(const JobTimings &timings, QObject *parent = nullptr);
+
+    const JobTimings &timings() const { return m_timings; }
 
     bool isPrinting() const { return m_printing; }
 
@@ -28,5 +32,6 @@ public:
 private:
     PrintOutcome printNow(const QString &title, const PageDrawer &drawPage);
 
+    const JobTimings m_timings;
     bool m_printing = false;
 };
