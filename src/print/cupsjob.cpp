@@ -289,7 +289,8 @@ void CupsJob::failExchange()
         // What libcups says of a request it gave up on ("not found" for a
         // printer it never heard of) is beside the point.
         const ipp_status_t shown = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_timings.timeout).count();
+        const auto seconds
+            = std::chrono::duration_cast<std::chrono::seconds>(m_timings.timeout).count();
         return fail(cupsErrorLine(shown) + u'\n'
                     + QString::fromUtf8(ServiceSilent).arg(std::max<qint64>(seconds, 1)));
     }

@@ -45,8 +45,8 @@ std::optional<PrintOutcome> JobFollow::run(int jobId) const
             return since.isValid() && since.elapsed() >= span.count();
         };
         const bool troubleLasted = lasting(trouble, troubled, m_timings.troubleGrace);
-        const bool printingSettled
-            = lasting(printing, last->state == IPP_JSTATE_PROCESSING && !troubled, m_timings.printingSettles);
+        const bool printingSettled = lasting(
+            printing, last->state == IPP_JSTATE_PROCESSING && !troubled, m_timings.printingSettles);
         const bool final = m_deadline.hasExpired() || troubleLasted || printingSettled;
         if (std::optional<PrintOutcome> outcome = judgeJob(*last, m_printer, final)) {
             if (outcome->status != PrintOutcome::Status::Accepted)

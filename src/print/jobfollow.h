@@ -24,8 +24,8 @@ class JobFollow
 public:
     // printer names the printer in the messages.
     JobFollow(const CupsLibrary &cups, http_t *http, const QByteArray &printerUri,
-              const QString &printer, const JobTimings &timings,
-              const std::atomic_bool &abandoned, const QDeadlineTimer &deadline);
+              const QString &printer, const JobTimings &timings, const std::atomic_bool &abandoned,
+              const QDeadlineTimer &deadline);
 
     // What the user is to be told of the job: nothing where the page prints
     // or will, or where the server stopped answering (it has the page all
