@@ -30,6 +30,8 @@ PrinterProgress printer(ipp_pstate_t state, const QByteArrayList &reasons = {"no
 Q_DECLARE_METATYPE(QueuePaper)
 Q_DECLARE_METATYPE(JobProgress)
 Q_DECLARE_METATYPE(PrintOutcome::Status)
+Q_DECLARE_METATYPE(std::optional<JobEnding>)
+Q_DECLARE_METATYPE(std::optional<JobProgress>)
 
 class TstPrintChoices : public QObject
 {
@@ -44,6 +46,8 @@ private slots:
     void defaultNamedByUser();
     void jobJudged_data();
     void jobJudged();
+    void goneJobJudged_data();
+    void goneJobJudged();
     void troubleReported_data();
     void troubleReported();
 };
@@ -192,8 +196,11 @@ void TstPrintChoices::jobJudged_data()
     QTest::newRow("still printing at the end of the watch")
         << job(IPP_JSTATE_PROCESSING, {"job-printing"}, busy) << true << true << S::Accepted
         << QString();
+    // Counted as printed, with a word that it is still to come.
     QTest::newRow("waiting behind others at the end of the watch")
-        << job(IPP_JSTATE_PENDING, {"none"}, busy) << true << true << S::Accepted << QString();
+        << job(IPP_JSTATE_PENDING, {"none"}, busy) << true << true << S::Held
+        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results) за другими заданиями и "
+           "будет напечатана в свой черёд"_s;
     QTest::newRow("aborted")
         << job(IPP_JSTATE_ABORTED, {"processing-to-stop-point"},
                printer(IPP_PSTATE_IDLE, {"media-empty-error"}, u"Нет бумаги"_s), u"Нет бумаги"_s)
@@ -288,7 +295,9 @@ void TstPrintChoices::jobJudged_data()
     QTest::newRow("a class with one printer at work")
         << oneGoes << false << false << S::Accepted << QString();
     QTest::newRow("a class with one printer at work, at the end of the watch")
-        << oneGoes << true << true << S::Accepted << QString();
+        << oneGoes << true << true << S::Held
+        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results) за другими заданиями и "
+           "будет напечатана в свой черёд"_s;
 }
 
 void TstPrintChoices::jobJudged()
@@ -305,6 +314,55 @@ void TstPrintChoices::jobJudged()
         return;
     QCOMPARE(outcome->status, status);
     QCOMPARE(outcome->message, message);
+}
+
+void TstPrintChoices::goneJobJudged_data()
+{
+    QTest::addColumn<std::optional<JobEnding>>("ending");
+    QTest::addColumn<std::optional<JobProgress>>("lastSeen");
+    QTest::addColumn<PrintOutcome::Status>("status");
+    QTest::addColumn<QString>("message");
+    using S = PrintOutcome::Status;
+    const JobProgress printing{IPP_JSTATE_PROCESSING,
+                               {"job-printing"},
+                               {},
+                               printer(IPP_PSTATE_PROCESSING, {"none"}, u"Нет бумаги"_s),
+                               {}};
+    const QString vanished
+        = u"Страница не напечатана: задание пропало из очереди принтера «Кабинет 12» (Results), "
+          "не дойдя до печати. Нажмите «Распечатка» снова"_s;
+
+    // A server that keeps no history forgets a printed job too: its event
+    // tells.
+    QTest::newRow("its event says it printed")
+        << std::optional(JobEnding{IPP_JSTATE_COMPLETED, {"job-completed-successfully"}})
+        << std::optional(printing) << S::Accepted << QString();
+    QTest::newRow("its event says it was aborted")
+        << std::optional(JobEnding{IPP_JSTATE_ABORTED, {"aborted-by-system"}})
+        << std::optional(printing) << S::Failed
+        << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
+           "Сообщение принтера: «Нет бумаги»"_s;
+    QTest::newRow("its event says it was cancelled")
+        << std::optional(JobEnding{IPP_JSTATE_CANCELED, {"job-canceled-by-user"}})
+        << std::optional<JobProgress>() << S::Failed
+        << u"Задание печати на принтере «Кабинет 12» (Results) отменено"_s;
+    // No event, or none that it ended: never counted as printed.
+    QTest::newRow("no event, never seen")
+        << std::optional<JobEnding>() << std::optional<JobProgress>() << S::Failed << vanished;
+    QTest::newRow("no event, last seen printing")
+        << std::optional<JobEnding>() << std::optional(printing) << S::Failed
+        << vanished + u"\nСообщение принтера: «Нет бумаги»"_s;
+}
+
+void TstPrintChoices::goneJobJudged()
+{
+    QFETCH(std::optional<JobEnding>, ending);
+    QFETCH(std::optional<JobProgress>, lastSeen);
+    QFETCH(PrintOutcome::Status, status);
+    QFETCH(QString, message);
+    const PrintOutcome outcome = judgeGoneJob(ending, lastSeen, u"«Кабинет 12» (Results)"_s);
+    QCOMPARE(outcome.status, status);
+    QCOMPARE(outcome.message, message);
 }
 
 void TstPrintChoices::troubleReported_data()

@@ -285,7 +285,7 @@ private slots:
     void lateAnswerLeavesNoJob();
     void pressAndCloseWhileThePageIsFollowed();
     void slowPrinterIsNotWaitedOut();
-    void pageWaitingBehindOthersIsNotReported();
+    void pageWaitingBehindOthersIsReported();
     void closingDuringAConnectEndsPromptly();
 
 private:
@@ -1186,7 +1186,7 @@ void TstPrinting::slowPrinterIsNotWaitedOut()
     QCOMPARE(m_cupsd.activeJobs(Queue), 1);
 }
 
-void TstPrinting::pageWaitingBehindOthersIsNotReported()
+void TstPrinting::pageWaitingBehindOthersIsReported()
 {
     // Another page takes the printer for a minute.
     constexpr std::chrono::seconds limit{2};
@@ -1199,11 +1199,21 @@ void TstPrinting::pageWaitingBehindOthersIsNotReported()
 
     QElapsedTimer clock;
     clock.start();
-    REQUIRE_NO_BOX(pressPrintout(*scene.form));
-    // Watched to the end of its bound, then left to its turn.
+    const QList<BoxReading> boxes = pressPrintout(*scene.form);
+    // Watched to the end of its bound, then left to its turn with a word
+    // that it is to come.
     QVERIFY2(clock.elapsed() >= std::chrono::milliseconds(limit).count(),
              qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().icon, QMessageBox::Warning);
+    QCOMPARE(boxes.first().text,
+             u"Страница ждёт в очереди принтера «%1» за другими заданиями и будет напечатана "
+             "в свой черёд."_s.arg(Queue));
     QCOMPARE(m_cupsd.activeJobs(Queue), 2);
+    // It will print: the results count as printed.
+    BoxWatcher closing;
+    QVERIFY(scene.form->close());
+    QVERIFY2(closing.boxes().isEmpty(), qPrintable(closing.texts()));
 }
 
 void TstPrinting::closingDuringAConnectEndsPromptly()

@@ -2,6 +2,7 @@
 
 #include "cupslibrary.h"
 #include "jobcleanup.h"
+#include "jobevents.h"
 #include "jobfollow.h"
 #include "lpoptions.h"
 #include "outsidetext.h"
@@ -224,6 +225,9 @@ void CupsJob::submit()
         return;
     }
 
+    // Before the page goes, so that no event of the job is missed.
+    const JobEvents events = JobEvents::subscribe(*m_cups, m_http.get(), printerUri(), jobId);
+
     // A half-sent page must never print.
     auto cancel = qScopeGuard([this, jobId] {
         if (keepWaiting())
@@ -251,18 +255,17 @@ void CupsJob::submit()
         || !keepWaiting())
         return refuse();
     cancel.dismiss();
-    follow(jobId);
+    follow(jobId, events);
 }
 
-void CupsJob::follow(int jobId)
+void CupsJob::follow(int jobId, const JobEvents &events)
 {
     // The page is taken: a bound of its own for the watch, so that a slow
     // upload does not cut it short. The connection's waits heed it too.
     m_deadline = QDeadlineTimer(m_timings.timeout, Qt::PreciseTimer);
     const JobFollow watch(*m_cups, m_http.get(), printerUri(), printerLabel(), m_timings,
                           m_abandoned, m_deadline);
-    if (std::optional<PrintOutcome> outcome = watch.run(jobId))
-        m_outcome = std::move(outcome);
+    m_outcome = watch.run(jobId, events);
 }
 
 void CupsJob::cleanUp(int jobId)

@@ -20,6 +20,7 @@
 #include <optional>
 
 struct CupsLibrary;
+class JobEvents;
 
 // One job's way through the print system: found, drawn, sent, then followed
 // (JobFollow) until the print server says how it goes, within a bound; a job
@@ -69,7 +70,7 @@ private:
     QByteArray printerUri() const;
     QString printerLabel() const;
 
-    void follow(int jobId);
+    void follow(int jobId, const JobEvents &events);
     void cleanUp(int jobId);
 
     void fail(const QString &message) { m_outcome = PrintOutcome::failed(message); }

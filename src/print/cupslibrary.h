@@ -28,17 +28,23 @@
     X(cupsWriteRequestData)                                                                        \
     X(httpClose)                                                                                   \
     X(httpConnect2)                                                                                \
+    X(httpReconnect2)                                                                              \
     X(httpSetTimeout)                                                                              \
+    X(ippAddBoolean)                                                                               \
     X(ippAddInteger)                                                                               \
     X(ippAddString)                                                                                \
     X(ippAddStrings)                                                                               \
     X(ippDelete)                                                                                   \
     X(ippFindAttribute)                                                                            \
+    X(ippFirstAttribute)                                                                           \
     X(ippGetCollection)                                                                            \
     X(ippGetCount)                                                                                 \
+    X(ippGetGroupTag)                                                                              \
     X(ippGetInteger)                                                                               \
+    X(ippGetName)                                                                                  \
     X(ippGetString)                                                                                \
     X(ippNewRequest)                                                                               \
+    X(ippNextAttribute)                                                                            \
     X(ippPort)                                                                                     \
     X(pwgMediaForLegacy)                                                                           \
     X(pwgMediaForPPD)                                                                              \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobprogress.h"
 #include "jobtimings.h"
 #include "printoutcome.h"
 
@@ -13,12 +14,14 @@
 #include <optional>
 
 struct CupsLibrary;
-struct JobProgress;
+class JobEvents;
 
 // The watch on a job whose page the print server has taken, until the server
 // says how it goes: printed, printing for a while without trouble, lost, or
-// waiting for something (a stopped queue, a held job, a printer in trouble).
-// It ends at the deadline, or at once when the job is abandoned.
+// waiting for something (other pages, a stopped queue, a held job, a printer
+// in trouble). Only what the server says of the job counts: a job that it no
+// longer knows, or a server that stops answering until the deadline, is a
+// lost page, never a printed one. It ends at once when the job is abandoned.
 class JobFollow
 {
 public:
@@ -27,14 +30,23 @@ public:
               const QString &printer, const JobTimings &timings, const std::atomic_bool &abandoned,
               const QDeadlineTimer &deadline);
 
-    // What the user is to be told of the job: nothing where the page prints
-    // or will, or where the server stopped answering (it has the page all
-    // the same).
-    std::optional<PrintOutcome> run(int jobId) const;
+    // What the user is to be told of the job; events tell how a job ended
+    // that the server has forgotten.
+    PrintOutcome run(int jobId, const JobEvents &events) const;
 
 private:
+    enum class Look {
+        Seen, // the server told how the job stands
+        Gone, // the server does not know the job
+        Silent, // no answer
+    };
+
     bool keepWaiting() const { return !m_abandoned && !m_deadline.hasExpired(); }
-    std::optional<JobProgress> progressOf(int jobId) const;
+    Look lookAt(int jobId, JobProgress *progress) const;
+    std::optional<PrinterProgress> printerAt(const QByteArray &uri) const;
+    ipp_t *request(ipp_op_t operation, const QByteArray &printerUri, int jobId,
+                   std::initializer_list<const char *> attributes) const;
+    void pause() const;
 
     const CupsLibrary &m_cups;
     http_t *const m_http;

@@ -135,6 +135,27 @@ std::optional<PrintOutcome> judgeJob(const JobProgress &progress, const QString 
         const char *format = unreachable ? PrinterUnreachable : PrinterTrouble;
         return PrintOutcome::held(withLines(text(format), {said(printerMessage(progress))}));
     }
-    // Printing, or waiting behind other pages: nothing to say.
-    return PrintOutcome::accepted();
+    if (progress.state == IPP_JSTATE_PROCESSING)
+        return PrintOutcome::accepted();
+    return PrintOutcome::held(withLines(text(WaitsBehindOthers), {said(printerMessage(progress))}));
+}
+
+PrintOutcome judgeGoneJob(const std::optional<JobEnding> &ending,
+                          const std::optional<JobProgress> &lastSeen, const QString &printer)
+{
+    if (ending) {
+        JobProgress ended = lastSeen.value_or(JobProgress());
+        ended.state = ending->state;
+        ended.reasons = ending->reasons;
+        if (std::optional<PrintOutcome> outcome = judgeJob(ended, printer, true))
+            return *outcome;
+    }
+    const QString message = lastSeen ? said(printerMessage(*lastSeen)) : QString();
+    return PrintOutcome::failed(withLines(QString::fromUtf8(JobVanished).arg(printer), {message}));
+}
+
+PrintOutcome judgeSilentServer(const QString &printer, qint64 seconds)
+{
+    return PrintOutcome::failed(
+        QString::fromUtf8(ServerLostJob).arg(printer).arg(std::max<qint64>(seconds, 1)));
 }
