@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <system_error>
 
 using namespace PrintMessages;
@@ -21,8 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A server that does not take the connection in this time is not reachable.
-constexpr std::chrono::milliseconds ConnectLimit{5000};
 constexpr qsizetype WriteChunk = 64 * 1024;
 
 QString cupsErrorLine(ipp_status_t status)
@@ -59,6 +58,7 @@ CupsJob::CupsJob(const QString &title, const JobTimings &timings)
     , m_deadline(timings.timeout, Qt::PreciseTimer)
     , m_startedAt(QDateTime::currentSecsSinceEpoch())
 {
+    m_clock.start();
 }
 
 CupsJob::~CupsJob() = default;
@@ -107,7 +107,7 @@ void CupsJob::open()
     m_cups->cupsSetServer(nullptr);
     const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
         m_deadline.remainingTimeAsDuration());
-    m_http = connectToServer(std::min(remaining, ConnectLimit));
+    m_http = connectToServer(remaining);
     if (done())
         return;
 
@@ -145,17 +145,46 @@ void CupsJob::open()
 
 HttpPtr CupsJob::connectToServer(std::chrono::milliseconds limit)
 {
-    int error = 0;
+    ConnectFailure failure;
     HttpPtr http = connectToScheduler(
-        *m_cups, limit, [this] { return bool(m_abandoned); }, &CupsJob::waitFor, this, &error);
-    if (!http) {
-        if (m_deadline.hasExpired() || m_abandoned)
+        *m_cups, limit, [this] { return bool(m_abandoned); }, &CupsJob::waitFor, this, &failure);
+    if (http)
+        return http;
+    // An abandoned job needs an outcome too, so that nothing follows.
+    if (m_abandoned) {
+        failExchange();
+        return http;
+    }
+    const QString server = fromCups(m_cups->cupsServer());
+    switch (failure.kind) {
+    case ConnectFailure::Kind::LookupUnfinished:
+        failWithLine(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                     QString::fromUtf8(ServerNameSilent).arg(server).arg(secondsWaited()));
+        break;
+    case ConnectFailure::Kind::UnknownName:
+        failWithLine(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                     QString::fromUtf8(ServerNameUnknown).arg(server));
+        break;
+    case ConnectFailure::Kind::NoConnection:
+    case ConnectFailure::Kind::None:
+        if (m_deadline.hasExpired())
             failExchange();
         else
-            failUnreachable(
-                outsideText(QString::fromStdString(std::generic_category().message(error))));
+            failUnreachable(outsideText(
+                QString::fromStdString(std::generic_category().message(failure.error))));
+        break;
     }
     return http;
+}
+
+qint64 CupsJob::secondsWaited() const
+{
+    return std::max<qint64>(std::llround(double(m_clock.elapsed()) / 1000.0), 1);
+}
+
+void CupsJob::failWithLine(ipp_status_t status, const QString &line)
+{
+    fail(cupsErrorLine(status) + u'\n' + line);
 }
 
 QueuePaper CupsJob::queuePaper(cups_dest_t *dest, cups_dinfo_t *info) const
@@ -291,11 +320,8 @@ void CupsJob::failExchange()
     if (!keepWaiting()) {
         // What libcups says of a request it gave up on ("not found" for a
         // printer it never heard of) is beside the point.
-        const ipp_status_t shown = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        const auto seconds
-            = std::chrono::duration_cast<std::chrono::seconds>(m_timings.timeout).count();
-        return fail(cupsErrorLine(shown) + u'\n'
-                    + QString::fromUtf8(ServiceSilent).arg(std::max<qint64>(seconds, 1)));
+        return failWithLine(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                            QString::fromUtf8(ServiceSilent).arg(secondsWaited()));
     }
     const QString text = fromCups(m_cups->cupsLastErrorString());
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)

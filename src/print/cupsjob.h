@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QPromise>
 #include <QString>
@@ -74,6 +75,10 @@ private:
     void cleanUp(int jobId);
 
     void fail(const QString &message) { m_outcome = PrintOutcome::failed(message); }
+    // Fails with the "CUPS Error" line of status, then line.
+    void failWithLine(ipp_status_t status, const QString &line);
+    // Since the job started, for the messages; at least one.
+    qint64 secondsWaited() const;
     bool exchangeFailed() const;
     void failExchange();
     void failUnreachable(const QString &systemText);
@@ -86,6 +91,7 @@ private:
     std::atomic_bool m_abandoned = false;
     bool m_passwordAsked = false;
     qint64 m_startedAt = 0; // seconds since the epoch
+    QElapsedTimer m_clock;
 
     const CupsLibrary *m_cups = nullptr;
     HttpPtr m_http;

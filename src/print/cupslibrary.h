@@ -26,6 +26,8 @@
     X(cupsStartDestDocument)                                                                       \
     X(cupsUser)                                                                                    \
     X(cupsWriteRequestData)                                                                        \
+    X(httpAddrFreeList)                                                                            \
+    X(httpAddrGetList)                                                                             \
     X(httpClose)                                                                                   \
     X(httpConnect2)                                                                                \
     X(httpReconnect2)                                                                              \

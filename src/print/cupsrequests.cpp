@@ -1,6 +1,7 @@
 #include "cupsrequests.h"
 
 #include "cupslibrary.h"
+#include "hostlookup.h"
 #include "outsidetext.h"
 
 #include <QDeadlineTimer>
@@ -15,6 +16,8 @@ namespace {
 // A connect cannot be abandoned half-way: it goes in slices this long, so
 // that closing the program never waits for more than one.
 constexpr std::chrono::milliseconds ConnectSlice{250};
+// A server that does not take the connection in this time is not reachable.
+constexpr std::chrono::milliseconds ConnectLimit{5000};
 
 } // namespace
 
@@ -30,12 +33,30 @@ void IppDeleter::operator()(ipp_t *ipp) const
 
 HttpPtr connectToScheduler(const CupsLibrary &cups, std::chrono::milliseconds limit,
                            const std::function<bool()> &giveUp,
-                           int (*keepWaiting)(http_t *, void *), void *context, int *error)
+                           int (*keepWaiting)(http_t *, void *), void *context,
+                           ConnectFailure *failure)
 {
     // The scheduler that libcups names, not cupsConnectDest(): that follows
     // the queue's printer-uri, "ipp://localhost/...", and so misses a
     // scheduler reached through a socket ($CUPS_SERVER).
-    const QDeadlineTimer deadline(limit, Qt::PreciseTimer);
+    *failure = {};
+    const QByteArray host = cups.cupsServer();
+    const int port = cups.ippPort();
+    HostLookup lookup(cups, host, port);
+    const QDeadlineTimer whole(limit, Qt::PreciseTimer);
+    if (!lookup.wait(limit, giveUp, ConnectSlice)) {
+        failure->kind = ConnectFailure::Kind::LookupUnfinished;
+        return {};
+    }
+    http_addrlist_t *addresses = lookup.addresses();
+    if (!addresses) {
+        failure->kind = ConnectFailure::Kind::UnknownName;
+        return {};
+    }
+    const QDeadlineTimer deadline(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               whole.remainingTimeAsDuration()),
+                                           ConnectLimit),
+                                  Qt::PreciseTimer);
     HttpPtr http;
     for (;;) {
         const auto slice = std::min(ConnectSlice,
@@ -44,20 +65,23 @@ HttpPtr connectToScheduler(const CupsLibrary &cups, std::chrono::milliseconds li
         QElapsedTimer attempt;
         attempt.start();
         errno = 0;
-        http.reset(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
+        http.reset(cups.httpConnect2(host.constData(), port, addresses, AF_UNSPEC,
                                      cups.cupsEncryption(), 1,
                                      int(std::max<qint64>(slice.count(), 1)), nullptr));
-        *error = errno;
+        failure->error = errno;
         // Only a connect that ran out of its slice is worth another: a
         // refused one is refused at once.
         const bool timedOut = attempt.elapsed() + 10 >= slice.count();
         if (http || !timedOut || deadline.hasExpired() || giveUp())
             break;
     }
+    if (!http) {
+        failure->kind = ConnectFailure::Kind::NoConnection;
+        return {};
+    }
     // Without this, a server that takes the connection and never answers
     // holds each request for a minute.
-    if (http)
-        cups.httpSetTimeout(http.get(), PollSeconds, keepWaiting, context);
+    cups.httpSetTimeout(http.get(), PollSeconds, keepWaiting, context);
     return http;
 }
 

@@ -31,13 +31,27 @@ struct IppDeleter
 };
 using IppPtr = std::unique_ptr<ipp_t, IppDeleter>;
 
-// A connection to the scheduler that libcups names, within limit; nothing
-// where it cannot be made, with the errno of the last attempt in *error.
-// giveUp() is heard between attempts. Every later wait on the connection
-// comes back to keepWaiting(context) within PollSeconds.
+// Why a connection to the print server could not be made.
+struct ConnectFailure
+{
+    enum class Kind {
+        None,
+        UnknownName, // the server's name was not found
+        LookupUnfinished, // the name lookup did not end within the limit
+        NoConnection, // the server did not take the connection
+    };
+    Kind kind = Kind::None;
+    int error = 0; // the last attempt's errno, for NoConnection
+};
+
+// A connection to the scheduler that libcups names, within limit (its name's
+// lookup included); nothing where it cannot be made, with why in *failure.
+// giveUp() is heard all along. Every later wait on the connection comes back
+// to keepWaiting(context) within PollSeconds.
 HttpPtr connectToScheduler(const CupsLibrary &cups, std::chrono::milliseconds limit,
                            const std::function<bool()> &giveUp,
-                           int (*keepWaiting)(http_t *, void *), void *context, int *error);
+                           int (*keepWaiting)(http_t *, void *), void *context,
+                           ConnectFailure *failure);
 
 // A text that libcups or the print server gives, as outsideText() shows it.
 QString fromCups(const char *text);

@@ -31,9 +31,9 @@ void cancelAbandonedJob(const CupsLibrary &cups, cups_dest_t *dest, int jobId, q
 {
     const std::chrono::milliseconds limit = programClosing ? CleanUpLimitWhenClosing : CleanUpLimit;
     QDeadlineTimer deadline(limit, Qt::PreciseTimer);
-    int error = 0;
+    ConnectFailure failure;
     const HttpPtr http = connectToScheduler(
-        cups, limit, [] { return false; }, &beforeDeadline, &deadline, &error);
+        cups, limit, [] { return false; }, &beforeDeadline, &deadline, &failure);
     if (!http)
         return;
     if (jobId > 0) {

@@ -34,6 +34,13 @@ inline constexpr char CupsFailed[] = "Сбой системы печати CUPS"
 inline constexpr char ServiceUnreachable[] = "Служба печати не запущена или недоступна";
 // %1: seconds.
 inline constexpr char ServiceSilent[] = "Служба печати не ответила за %1 с";
+// %1: the print server's name, %2: seconds.
+inline constexpr char ServerNameSilent[]
+    = "Сервер печати «%1» не удалось найти в сети за %2 с. Проверьте подключение к сети или "
+      "попросите администратора проверить имя сервера печати";
+inline constexpr char ServerNameUnknown[]
+    = "Сервер печати «%1» не найден в сети. Проверьте подключение к сети или попросите "
+      "администратора проверить имя сервера печати";
 // A server that takes jobs only from a user who logs in: the program never
 // asks for a password (a prompt in a terminal would hold it up).
 inline constexpr char LoginRequired[]
