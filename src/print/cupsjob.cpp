@@ -114,7 +114,9 @@ void CupsJob::open()
     // Takes $LPDEST, $PRINTER and lpoptions into account, as lp does.
     m_dest.reset(m_cups->cupsGetNamedDest(m_http.get(), nullptr, nullptr));
     if (!m_dest) {
-        if (exchangeFailed() || m_cups->cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+        // libcups says "not found" of a server it could not ask at all.
+        if (exchangeFailed() || m_cups->cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND
+            || !serverAnswers())
             return failExchange();
         const std::optional<QString> named = namedDefaultPrinter(UserPrinterSettings::current());
         return fail(named ? printerNotValidMessage(outsideText(*named))
@@ -304,14 +306,31 @@ void CupsJob::cleanUp(int jobId)
 
 bool CupsJob::exchangeFailed() const
 {
-    return !keepWaiting() || m_cups->cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    return !keepWaiting() || m_cups->cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
+        || secureConnectionFailed();
+}
+
+bool CupsJob::serverAnswers()
+{
+    const IppPtr response(
+        m_cups->cupsDoRequest(m_http.get(), m_cups->ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    const ipp_status_t status = m_cups->cupsLastError();
+    return !requestFailed(status) || status == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
 bool CupsJob::loginRefused() const
 {
+    // A server that asks for a login answers with a challenge, to which no
+    // password is given; "not authorized" without one is a refusal whoever
+    // logs in.
+    return m_passwordAsked
+        || m_cups->cupsLastError() == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED;
+}
+
+bool CupsJob::secureConnectionFailed() const
+{
     const ipp_status_t status = m_cups->cupsLastError();
-    return m_passwordAsked || status == IPP_STATUS_ERROR_NOT_AUTHORIZED
-        || status == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED;
+    return status == IPP_STATUS_ERROR_CUPS_PKI || status == IPP_STATUS_ERROR_CUPS_UPGRADE_REQUIRED;
 }
 
 void CupsJob::failExchange()
@@ -326,6 +345,13 @@ void CupsJob::failExchange()
     const QString text = fromCups(m_cups->cupsLastErrorString());
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
         return failUnreachable(text);
+    if (secureConnectionFailed()) {
+        QStringList lines{cupsErrorLine(status)};
+        if (saysSomething(text))
+            lines.append(text);
+        lines.append(QString::fromUtf8(SecureConnectionFailed));
+        return fail(lines.join(u'\n'));
+    }
     if (loginRefused())
         return fail(cupsErrorLine(status) + u'\n' + QString::fromUtf8(LoginRequired));
     if (!requestFailed(status))
@@ -352,6 +378,7 @@ void CupsJob::refuse()
         return;
     }
     // The libcups message has to be taken before another request replaces it.
+    const bool notPermitted = m_cups->cupsLastError() == IPP_STATUS_ERROR_NOT_AUTHORIZED;
     QString message
         = QString::fromUtf8(JobRefused) + u'\n' + fromCups(m_cups->cupsLastErrorString());
     // The administrator's reason (cupsreject -r) is the queue's state message.
@@ -364,5 +391,7 @@ void CupsJob::refuse()
               .trimmed();
     if (!reason.isEmpty())
         message += u'\n' + reason;
+    if (notPermitted)
+        message += u'\n' + QString::fromUtf8(PrintingNotPermitted).arg(printerLabel());
     m_outcome = PrintOutcome::refused(message);
 }

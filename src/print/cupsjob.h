@@ -84,6 +84,10 @@ private:
     void failUnreachable(const QString &systemText);
     void refuse();
     bool loginRefused() const;
+    bool secureConnectionFailed() const;
+    // Whether the server answers a request of its own, where libcups's
+    // answer leaves it open.
+    bool serverAnswers();
 
     const QString m_title;
     const JobTimings m_timings;

@@ -48,6 +48,17 @@ inline constexpr char LoginRequired[]
       "администратора разрешить печать с этого компьютера без пароля или настроить вход "
       "в параметрах принтеров системы";
 
+// A server that asks for an encrypted connection that cannot be made: a
+// broken certificate, or no encryption on offer.
+inline constexpr char SecureConnectionFailed[]
+    = "Не удалось установить защищённое соединение со службой печати. Попросите "
+      "администратора проверить сертификат сервера печати и настройки шифрования";
+// A server that refuses this computer's jobs whoever logs in, such as one
+// whose printer is not shared; %1: the printer.
+inline constexpr char PrintingNotPermitted[]
+    = "Служба печати не разрешает печатать на принтере %1 с этого компьютера. Попросите "
+      "администратора открыть общий доступ к принтеру или разрешить печать с этого компьютера";
+
 // The printer in the texts below: its description, then its queue.
 inline constexpr char PrinterWithDescription[] = "«%1» (%2)";
 inline constexpr char PrinterByQueue[] = "«%1»";
