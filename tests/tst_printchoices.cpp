@@ -221,9 +221,9 @@ void TstPrintChoices::jobJudged_data()
         << false << true << S::Failed
         << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
            "Сообщение принтера: «Filter failed»"_s;
-    QTest::newRow("cancelled") << job(IPP_JSTATE_CANCELED, {"job-canceled-by-user"}, idle) << false
-                               << true << S::Failed
-                               << u"Задание печати на принтере «Кабинет 12» (Results) отменено"_s;
+    QTest::newRow("cancelled")
+        << job(IPP_JSTATE_CANCELED, {"job-canceled-by-user"}, idle) << false << true << S::Failed
+        << u"Страница не напечатана: задание печати на принтере «Кабинет 12» (Results) отменено. Нажмите «Распечатка» снова"_s;
     QTest::newRow("held for authentication")
         << job(IPP_JSTATE_HELD, {"cups-held-for-authentication"}, idle) << false << true << S::Held
         << u"Страница ждёт в очереди принтера «Кабинет 12» (Results): задание задержано. "
@@ -345,7 +345,7 @@ void TstPrintChoices::goneJobJudged_data()
     QTest::newRow("its event says it was cancelled")
         << std::optional(JobEnding{IPP_JSTATE_CANCELED, {"job-canceled-by-user"}})
         << std::optional<JobProgress>() << S::Failed
-        << u"Задание печати на принтере «Кабинет 12» (Results) отменено"_s;
+        << u"Страница не напечатана: задание печати на принтере «Кабинет 12» (Results) отменено. Нажмите «Распечатка» снова"_s;
     // No event, or none that it ended: never counted as printed.
     QTest::newRow("no event, never seen")
         << std::optional<JobEnding>() << std::optional<JobProgress>() << S::Failed << vanished;

@@ -66,7 +66,9 @@ inline constexpr char PrinterByQueue[] = "«%1»";
 // The page did not print and will not; %1: the printer. The printer's own
 // message follows on a line of its own.
 inline constexpr char JobAborted[] = "Принтер %1 не напечатал страницу: задание прервано";
-inline constexpr char JobCancelled[] = "Задание печати на принтере %1 отменено";
+inline constexpr char JobCancelled[]
+    = "Страница не напечатана: задание печати на принтере %1 отменено. Нажмите «Распечатка» "
+      "снова";
 
 // The page was taken and then lost, so it will not print; %1: the printer.
 // Each ends with what to do.
