@@ -142,10 +142,10 @@ void TestSpoolerJob::judged_data()
                              << false;
     QTest::newRow("gone before printing")
         << Looks{listed(0ms, 0), listed(25ms, 0), absent(50ms)} << false << Status::Failed
-        << line(PrintMessages::JobVanished) << QString() << false;
+        << line(PrintMessages::JobLeftQueue) << QString() << false;
     QTest::newRow("gone before printing, unanswered looks between")
         << Looks{listed(0ms, 0), silent(25ms), silent(50ms), absent(75ms)} << false
-        << Status::Failed << line(PrintMessages::JobVanished) << QString() << false;
+        << Status::Failed << line(PrintMessages::JobLeftQueue) << QString() << false;
     QTest::newRow("gone in error")
         << Looks{listed(0ms, JobError, 0, u"Порт USB001 не отвечает"_s), absent(25ms)} << false
         << Status::Failed << line(PrintMessages::JobAborted) << says(u"Порт USB001 не отвечает"_s)

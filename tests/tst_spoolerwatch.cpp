@@ -63,7 +63,7 @@ void TestSpoolerWatch::outcomeComesOnceJudged_data()
                              << Status::Accepted << QString() << false;
     QTest::newRow("lost") << QList{listed(0), SpoolerLook{0ms, Queue::Absent, 0, {}, 0}}
                           << Status::Failed
-                          << QString::fromUtf8(PrintMessages::JobVanished).arg(Printer) << false;
+                          << QString::fromUtf8(PrintMessages::JobLeftQueue).arg(Printer) << false;
     QTest::newRow("printer out of paper")
         << QList{listed(JobPaperOut, PrinterPaperOut)} << Status::Held
         << QString::fromUtf8(PrintMessages::PrinterTrouble).arg(Printer) << false;

@@ -101,7 +101,8 @@ std::optional<PrintOutcome> judgeSpoolerJob(const QList<SpoolerLook> &looks, con
         // The spooler lets a job go once the printer has taken all of it.
         if (job & JobPrinting)
             return PrintOutcome::accepted();
-        return PrintOutcome::failed(text(JobVanished));
+        // Deleted, or printed between two looks: not known to have printed.
+        return PrintOutcome::failed(text(JobLeftQueue));
     }
     // The driver cannot print it: it stays in the queue, and will not print.
     if (job & JobBlockedDevq)

@@ -68,7 +68,8 @@ struct SpoolerLook
 // - Windows removes a printed job from its queue (unless it keeps printed
 //   documents), so a job that goes is judged by what was last seen of it:
 //   printed or printing, it printed; being deleted, it was cancelled; in
-//   error, it was aborted; only waiting, it was lost.
+//   error, it was aborted; only waiting, it is not known to have printed,
+//   and the user is asked to look (JobLeftQueue): it counts as unprinted.
 // - A paused job or printer holds the page at once; trouble (an error, no
 //   paper, offline, a printer that wants a hand) once it has lasted
 //   troubleGrace; a page printing without trouble for printingSettles is on
