@@ -40,9 +40,12 @@ PrintOutcome printResults(SystemPrinter &printer)
         = printer.print(QString(), [](QPainter &painter, const QRectF &page) {
               drawResultsPage(painter, page, Scores, QDate(2026, 12, 22));
           });
-    // Qt's printer spools before print() returns.
-    if (!outcome.isFinished())
-        qFatal("SystemPrinter's outcome is not ready when print() returns");
+    // The outcome comes on this thread once the page is judged; here, where
+    // no spooler's queue is read, as soon as the watch has looked.
+    if (!QTest::qWaitFor([&outcome] { return outcome.isFinished(); }))
+        qFatal("SystemPrinter gave no outcome");
+    if (printer.isPrinting())
+        qFatal("SystemPrinter is still printing after its outcome");
     return outcome.result();
 }
 

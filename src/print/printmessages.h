@@ -117,4 +117,12 @@ QString printingInProgressMessage();
 QString noDefaultPrinterMessage();
 // printer: the queue asked for, as outsideText() shows it; none where unknown.
 QString printerNotValidMessage(const QString &printer = {});
+
+// Windows' spooler. It removes a job from the queue as soon as it has
+// printed, or as soon as someone deletes it, and a look at the queue may miss
+// either moment: a job seen only waiting and then gone may have printed or
+// not. %1: the printer.
+inline constexpr char JobLeftQueue[]
+    = "Задание ушло из очереди принтера %1, но система печати не сообщила, что страница "
+      "напечатана. Проверьте, вышла ли страница, и если нет, нажмите «Распечатка» снова";
 } // namespace PrintMessages
