@@ -78,7 +78,11 @@ void TestSpoolerWatch::outcomeComesOnceJudged()
     QFETCH(QString, first);
     QFETCH(bool, bounded);
 
-    const JobTimings timings = quickPrintTimings(800ms);
+    // The looks are scripted, so times well below the print tests' own hold
+    // even on a loaded machine; trouble must outlast its grace well within
+    // the bound.
+    const JobTimings timings{
+        .timeout = 800ms, .followInterval = 25ms, .troubleGrace = 200ms, .printingSettles = 400ms};
     SpoolerWatch watch(timings);
     QElapsedTimer elapsed;
     elapsed.start();
