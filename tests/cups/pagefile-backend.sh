@@ -1,7 +1,8 @@
 #!/bin/sh
 # A CUPS backend for the tests' own print servers: it writes each job's
 # document, as the scheduler hands it over, to job-ID.pdf in the folder that
-# the device URI names (pagefile:/FOLDER), and no printer is involved.
+# the device URI names (pagefile:/FOLDER), and no printer is involved. It
+# reports the document's pages as printed.
 #
 # A file named "mode" in that folder, of key=value lines, makes it fail after
 # taking the job, as a printer that runs out of paper or is switched off:
@@ -58,4 +59,7 @@ if [ $# -eq 6 ]; then
 else
     cat >"$part" || exit 1
 fi
+# The pages printed, for the page log and a queue's quota (job-page-limit).
+pages=$(pdfinfo "$part" 2>/dev/null | sed -n 's/^Pages: *//p')
+echo "PAGE: total ${pages:-1}" >&2
 mv -f -- "$part" "$folder/job-$1.pdf"

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -30,9 +31,10 @@ constexpr qsizetype MaxSocketPath = 100;
 const QStringList SbinFolders{u"/usr/sbin"_s, u"/sbin"_s, u"/usr/local/sbin"_s, u"/usr/bin"_s,
                               u"/usr/local/bin"_s};
 // The system's filters and helpers, which the scheduler's own ServerBin
-// links to; its backends stay out, and only the tests' own is in.
+// links to; of its backends only ipp is in, beside the tests' own.
 const QStringList ServerBinFolders{u"/usr/lib/cups"_s, u"/usr/libexec/cups"_s};
 const QString BackendScheme = u"pagefile"_s;
+const QStringList IppSchemes{u"ipp"_s, u"ipps"_s};
 
 const QString ServerBinFolder = u"serverbin"_s;
 const QString LogFolder = u"log"_s;
@@ -102,6 +104,26 @@ HttpPtr connectTo(const QString &socket)
                                 HTTP_ENCRYPTION_IF_REQUESTED, 1, ConnectTimeoutMs, nullptr));
 }
 
+// The processes whose parent is pid, from /proc.
+QList<qint64> childProcesses(qint64 pid)
+{
+    QList<qint64> children;
+    const QDir proc(u"/proc"_s);
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 candidate = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        // "pid (comm) state ppid ...", where comm may hold spaces and parentheses.
+        const QString stat = readAll(proc.filePath(entry + u"/stat"_s));
+        const QStringList fields
+            = stat.mid(stat.lastIndexOf(u')') + 1).split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() > 1 && fields[1].toLongLong() == pid)
+            children.append(candidate);
+    }
+    return children;
+}
+
 } // namespace
 
 PrivateCupsd::~PrivateCupsd()
@@ -135,6 +157,16 @@ QString PrivateCupsd::serverRoot() const
     return m_dir.filePath(u"etc"_s);
 }
 
+QString PrivateCupsd::cupsdConf() const
+{
+    return m_dir.filePath(u"etc/cupsd.conf"_s);
+}
+
+QString PrivateCupsd::filesConf() const
+{
+    return m_dir.filePath(u"etc/cups-files.conf"_s);
+}
+
 QString PrivateCupsd::outputFolder(const QString &name) const
 {
     return m_dir.filePath(u"pdf-"_s + name);
@@ -161,9 +193,34 @@ QString PrivateCupsd::makeServerBin() const
     if (!QFile::copy(fixture(u"pagefile-backend.sh"_s), backend)
         || !QFile::setPermissions(backend, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return u"cannot install the backend as "_s + backend;
+    // The system's ipp backend, for queues that print to another server.
+    const QString ipp = system.filePath(u"backend/ipp"_s);
+    for (const QString &scheme : IppSchemes) {
+        if (QFileInfo::exists(ipp) && !QFile::link(ipp, own.filePath(u"backend/"_s + scheme)))
+            return u"cannot link "_s + own.filePath(u"backend/"_s + scheme);
+    }
     return {};
 }
 QString PrivateCupsd::start()
+{
+    if (m_prepared)
+        return u"the scheduler was started before: restart() starts it again"_s;
+    if (const QString error = prepare(); !error.isEmpty())
+        return error;
+    m_prepared = true;
+    return launch();
+}
+
+QString PrivateCupsd::restart()
+{
+    if (!m_prepared)
+        return u"the scheduler was never started"_s;
+    if (isRunning())
+        return u"the scheduler is still running"_s;
+    return launch();
+}
+
+QString PrivateCupsd::prepare()
 {
     if (!m_dir.isValid())
         return u"no temporary folder: "_s + m_dir.errorString();
@@ -178,22 +235,25 @@ QString PrivateCupsd::start()
         if (!root.mkpath(folder))
             return u"cannot make "_s + root.filePath(folder);
     }
-    const QString cupsdConf = root.filePath(u"etc/cupsd.conf"_s);
-    const QString filesConf = root.filePath(u"etc/cups-files.conf"_s);
     QString cupsdText = filled(u"cupsd.conf.in"_s);
     if (m_tcpPort > 0)
         cupsdText += u"Listen 127.0.0.1:%1\n"_s.arg(m_tcpPort);
+    for (const QString &line : std::as_const(m_extraConfiguration))
+        cupsdText += line + u'\n';
     const QString filesText = filled(u"cups-files.conf.in"_s) + u"ServerBin "_s
         + root.filePath(ServerBinFolder) + u'\n';
-    if (!writeAll(cupsdConf, cupsdText) || !writeAll(filesConf, filesText))
+    if (!writeAll(cupsdConf(), cupsdText) || !writeAll(filesConf(), filesText))
         return u"cannot write the scheduler's configuration"_s;
-    if (const QString error = makeServerBin(); !error.isEmpty())
-        return error;
+    return makeServerBin();
+}
 
+QString PrivateCupsd::launch()
+{
+    const QDir root(m_dir.path());
     m_cupsd.setProgram(tool(u"cupsd"_s));
-    m_cupsd.setArguments({u"-f"_s, u"-c"_s, cupsdConf, u"-s"_s, filesConf});
+    m_cupsd.setArguments({u"-f"_s, u"-c"_s, cupsdConf(), u"-s"_s, filesConf()});
     m_cupsd.setWorkingDirectory(m_dir.path());
-    m_cupsd.setStandardOutputFile(root.filePath(u"log/cupsd.out"_s));
+    m_cupsd.setStandardOutputFile(root.filePath(u"log/cupsd.out"_s), QIODevice::Append);
     m_cupsd.setStandardErrorFile(root.filePath(u"log/cupsd.out"_s), QIODevice::Append);
     // Even a crashed test takes its scheduler with it.
     m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -220,6 +280,20 @@ void PrivateCupsd::stop()
     }
 }
 
+void PrivateCupsd::kill()
+{
+    if (m_cupsd.state() == QProcess::NotRunning)
+        return;
+    // Each filter and backend runs in a process group of its own, which
+    // would live on without the scheduler, and print.
+    for (const qint64 child : childProcesses(m_cupsd.processId())) {
+        if (::kill(pid_t(-child), SIGKILL) != 0)
+            ::kill(pid_t(child), SIGKILL);
+    }
+    m_cupsd.kill();
+    m_cupsd.waitForFinished(StopTimeoutMs);
+}
+
 QString PrivateCupsd::runTool(const QString &name, const QStringList &arguments) const
 {
     QProcess process;
@@ -240,6 +314,13 @@ QString PrivateCupsd::addPdfQueue(const QString &name, const QStringList &lpadmi
                                BackendScheme + u':' + outputFolder(name), u"-P"_s,
                                fixture(u"pagefile.ppd"_s)}
                        + lpadminOptions);
+}
+
+QString PrivateCupsd::setQuota(const QString &name, int pages, int periodSeconds)
+{
+    return setQueueOptions(name,
+                           {u"-o"_s, u"job-page-limit=%1"_s.arg(pages), u"-o"_s,
+                            u"job-quota-period=%1"_s.arg(periodSeconds)});
 }
 
 QString PrivateCupsd::setBackendMode(const QString &name, const QStringList &lines)

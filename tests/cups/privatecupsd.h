@@ -26,7 +26,19 @@ public:
     // Before start(): the scheduler listens on 127.0.0.1:port too, where a
     // client has no peer credentials and a login is asked for by password.
     void setTcpPort(int port) { m_tcpPort = port; }
+    // Before start(): lines added to cupsd.conf, e.g. "PreserveJobHistory No",
+    // or "DirtyCleanInterval 0" for a scheduler that saves its jobs and
+    // queues at once rather than within 30 seconds.
+    void setExtraConfiguration(const QStringList &lines) { m_extraConfiguration = lines; }
     void stop();
+    // SIGKILL to the scheduler and to its jobs' filters and backends, as a
+    // crash of the machine: nothing is saved that was not saved already.
+    void kill();
+    // Starts the scheduler again after stop() or kill(), on the same folder,
+    // socket, queues, spool and state; an error text or an empty string, as
+    // start().
+    QString restart();
+    bool isRunning() const { return m_cupsd.state() != QProcess::NotRunning; }
 
     QString socketPath() const;
     QString serverRoot() const;
@@ -36,6 +48,10 @@ public:
     // Its paper is A4, or what "-o PageSize=..." among lpadminOptions says
     // (A4, Letter, A5). Returns an error text, or an empty string.
     QString addPdfQueue(const QString &name, const QStringList &lpadminOptions = {});
+    // The queue takes no more than pages pages a user in each periodSeconds
+    // (lpadmin's job-page-limit and job-quota-period); the pages are those
+    // that the backend reports printed.
+    QString setQuota(const QString &name, int pages, int periodSeconds);
     // How the queue's backend fails after taking a job: the key=value lines
     // of pagefile-backend.sh's mode file; none for printing as usual.
     QString setBackendMode(const QString &name, const QStringList &lines);
@@ -71,9 +87,15 @@ public:
 private:
     QString runTool(const QString &tool, const QStringList &arguments) const;
     QString filled(const QString &templateName) const;
+    QString cupsdConf() const;
+    QString filesConf() const;
     QString makeServerBin() const;
+    QString prepare();
+    QString launch();
 
     QTemporaryDir m_dir;
     QProcess m_cupsd;
+    QStringList m_extraConfiguration;
     int m_tcpPort = 0;
+    bool m_prepared = false;
 };

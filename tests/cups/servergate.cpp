@@ -1,8 +1,9 @@
 #include "servergate.h"
 
+#include "cannedanswer.h"
+
 #include <QLocalSocket>
 
-#include <cctype>
 #include <utility>
 
 namespace {
@@ -54,7 +55,14 @@ void ServerGate::open()
         link->client->write(link->held);
         link->held.clear();
         link->holding = false;
+        if (link->schedulerGone)
+            link->client->disconnectFromServer();
     }
+}
+
+void ServerGate::answerWith(int operation, int ippStatus, const QByteArray &message)
+{
+    m_cannedIpp.insert(operation, CannedIpp{ippStatus, message});
 }
 
 qsizetype ServerGate::heldBytes() const
@@ -74,60 +82,135 @@ void ServerGate::accept()
         link->scheduler = new QLocalSocket;
         m_links.append(link);
         client->setParent(nullptr);
-        link->scheduler->connectToServer(m_schedulerSocket);
-        link->scheduler->waitForConnected(ConnectTimeoutMs);
 
-        connect(client, &QLocalSocket::readyRead, this, [this, link] { passRequest(link); });
+        connect(client, &QLocalSocket::readyRead, this, [this, link] { readRequest(link); });
         connect(link->scheduler, &QLocalSocket::readyRead, this,
                 [this, link] { passAnswer(link); });
         connect(client, &QLocalSocket::disconnected, this, [this, link] { drop(link); });
-        connect(link->scheduler, &QLocalSocket::disconnected, this, [this, link] {
-            if (!m_closed)
-                link->client->disconnectFromServer();
-        });
+        connect(link->scheduler, &QLocalSocket::disconnected, this,
+                [this, link] { schedulerClosed(link); });
+        link->scheduler->connectToServer(m_schedulerSocket);
+        // A scheduler that is gone refuses the connection, as its socket
+        // would.
+        if (!link->scheduler->waitForConnected(ConnectTimeoutMs)) {
+            QMetaObject::invokeMethod(client, &QLocalSocket::disconnectFromServer,
+                                      Qt::QueuedConnection);
+            continue;
+        }
         // What came before the signals were connected.
         if (client->bytesAvailable() > 0)
-            passRequest(link);
+            readRequest(link);
     }
 }
 
-void ServerGate::passRequest(Link *link)
+void ServerGate::readRequest(Link *link)
 {
-    const QByteArray request = link->client->readAll();
-    link->scheduler->write(request);
-    if (m_heldOperation == 0 || link->holding)
-        return;
-    // An IPP request's body opens with its version (2.0 or 1.1 from libcups)
-    // and the operation, right after the HTTP headers, or after the first
-    // chunk's size where the body is chunked (a document's upload).
-    link->sent += request;
-    const auto isOperation = [this](const QByteArray &body) {
-        return body.size() >= 4 && (body.startsWith("\x02\x00") || body.startsWith("\x01\x01"))
-            && ((uchar(body[2]) << 8) | uchar(body[3])) == m_heldOperation;
-    };
-    for (qsizetype end = link->sent.indexOf("\r\n\r\n"); end >= 0;
-         end = link->sent.indexOf("\r\n\r\n", end + 1)) {
-        QByteArray body = link->sent.mid(end + 4);
-        qsizetype digits = 0;
-        while (digits < body.size() && std::isxdigit(uchar(body[digits])))
-            ++digits;
-        if (digits > 0 && body.mid(digits, 2) == "\r\n")
-            body = body.mid(digits + 2);
-        if (isOperation(body) || isOperation(link->sent.mid(end + 4)))
-            link->holding = true;
+    const QByteArray bytes = link->client->readAll();
+    QByteArrayView rest(bytes);
+    while (!rest.isEmpty()) {
+        const qsizetype used = link->request.feed(rest);
+        takeRequestBytes(link, rest.first(used).toByteArray());
+        rest = rest.sliced(used);
+        if (!link->request.complete()) {
+            if (used == 0)
+                break;
+            continue;
+        }
+        if (link->decision == Decision::Answer)
+            answer(link);
+        link->request.next();
+        link->decision = Decision::Undecided;
+        link->unsent.clear();
+        link->continueSent = false;
     }
-    // Enough of the last bytes for a header that comes in two reads.
-    constexpr qsizetype Kept = 32;
-    link->sent = link->sent.right(Kept);
+}
+
+void ServerGate::takeRequestBytes(Link *link, const QByteArray &bytes)
+{
+    switch (link->decision) {
+    case Decision::Pass:
+        if (link->scheduler->state() == QLocalSocket::ConnectedState)
+            link->scheduler->write(bytes);
+        break;
+    case Decision::Answer:
+        break;
+    case Decision::Undecided:
+        link->unsent += bytes;
+        decide(link);
+        break;
+    }
+    // Noted as the request goes out, before its answer can come back.
+    const int operation = link->request.operation();
+    if (operation >= 0 && link->decision == Decision::Pass && m_heldOperation != 0
+        && operation == m_heldOperation)
+        link->holding = true;
+}
+
+void ServerGate::decide(Link *link)
+{
+    HttpRequestReader &request = link->request;
+    if (!request.headerComplete())
+        return;
+    if (!m_cannedIpp.isEmpty() && request.operation() < 0 && !request.complete()) {
+        // The operation comes with the body, which the client holds back
+        // until it is told to go on; the scheduler is then not asked.
+        if (request.expectsContinue() && !link->continueSent) {
+            link->client->write(CannedAnswer::continueAnswer());
+            link->continueSent = true;
+        }
+        return;
+    }
+    if (m_cannedIpp.contains(request.operation())) {
+        link->decision = Decision::Answer;
+        return;
+    }
+    link->decision = Decision::Pass;
+    QByteArray bytes = std::exchange(link->unsent, {});
+    if (link->continueSent)
+        bytes = request.headerWithoutExpect() + bytes.mid(request.header().size());
+    if (link->scheduler->state() == QLocalSocket::ConnectedState)
+        link->scheduler->write(bytes);
+}
+
+void ServerGate::answer(Link *link)
+{
+    const HttpRequestReader &request = link->request;
+    const CannedIpp canned = m_cannedIpp.value(request.operation());
+    const QByteArray reply = CannedAnswer::ipp(canned.status, canned.message, request.requestId(),
+                                               request.versionMajor(), request.versionMinor());
+    if (m_closed || link->holding)
+        link->held += reply;
+    else
+        link->client->write(reply);
 }
 
 void ServerGate::passAnswer(Link *link)
 {
-    const QByteArray answer = link->scheduler->readAll();
-    if (m_closed || link->holding)
-        link->held += answer;
-    else
+    QByteArray answer = link->scheduler->readAll();
+    if (!m_closed && !link->holding) {
         link->client->write(answer);
+        return;
+    }
+    // "100 Continue" lets the client send the request's body: it passes, so
+    // that what is held is the answer to the whole request.
+    while (link->held.isEmpty() && answer.startsWith("HTTP/1.1 100 ")) {
+        const qsizetype end = answer.indexOf("\r\n\r\n");
+        if (end < 0)
+            break;
+        link->client->write(answer.first(end + 4));
+        answer.remove(0, end + 4);
+    }
+    if (answer.isEmpty())
+        return;
+    link->held += answer;
+}
+
+void ServerGate::schedulerClosed(Link *link)
+{
+    if (m_closed || link->holding)
+        link->schedulerGone = true;
+    else
+        link->client->disconnectFromServer();
 }
 
 void ServerGate::drop(Link *link)
