@@ -397,6 +397,12 @@ void TstPrintChoices::troubleReported_data()
     QTest::newRow("said in Russian")
         << printing({"none"}, u"Принтер может не существовать или недоступен в это время."_s)
         << true;
+    // The network backend's, for as long as a switched-off printer leaves the
+    // connection unanswered; a printer that answers ends it at once.
+    QTest::newRow("connecting, said of the job")
+        << printing({"none"}, QString(), u"Connecting to printer."_s) << true;
+    QTest::newRow("connecting, said in Russian")
+        << printing({"none"}, QString(), u"Подключение к принтеру."_s) << true;
     QTest::newRow("a message of another kind")
         << printing({"none"}, u"Printing page 1, 4% complete."_s) << false;
 }

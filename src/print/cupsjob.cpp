@@ -270,7 +270,7 @@ void CupsJob::submit()
     if (m_cups->cupsStartDestDocument(m_http.get(), m_dest.get(), m_info.get(), jobId, documentName,
                                       CUPS_FORMAT_PDF, 0, nullptr, 1)
         != HTTP_STATUS_CONTINUE)
-        return refuse();
+        return refuseDocument();
 
     for (qsizetype offset = 0; offset < m_pdf.size(); offset += WriteChunk) {
         const auto length = size_t(std::min(WriteChunk, m_pdf.size() - offset));
@@ -278,13 +278,13 @@ void CupsJob::submit()
             != HTTP_STATUS_CONTINUE) {
             // The server's answer says more about a broken upload than the write does.
             m_cups->cupsFinishDestDocument(m_http.get(), m_dest.get(), m_info.get());
-            return refuse();
+            return refuseDocument();
         }
     }
     // An answer that never came is no success, whatever libcups says of it.
     if (requestFailed(m_cups->cupsFinishDestDocument(m_http.get(), m_dest.get(), m_info.get()))
         || !keepWaiting())
-        return refuse();
+        return refuseDocument();
     cancel.dismiss();
     follow(jobId, events);
 }
@@ -318,6 +318,14 @@ bool CupsJob::serverAnswers()
     return !requestFailed(status) || status == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
+bool CupsJob::serverWantsEncryption()
+{
+    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
+        m_deadline.remainingTimeAsDuration());
+    return schedulerWantsEncryption(
+        *m_cups, remaining, [this] { return bool(m_abandoned); }, &CupsJob::waitFor, this);
+}
+
 bool CupsJob::loginRefused() const
 {
     // A server that asks for a login answers with a challenge, to which no
@@ -343,8 +351,6 @@ void CupsJob::failExchange()
                             QString::fromUtf8(ServiceSilent).arg(secondsWaited()));
     }
     const QString text = fromCups(m_cups->cupsLastErrorString());
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-        return failUnreachable(text);
     if (secureConnectionFailed()) {
         QStringList lines{cupsErrorLine(status)};
         if (saysSomething(text))
@@ -352,6 +358,14 @@ void CupsJob::failExchange()
         lines.append(QString::fromUtf8(SecureConnectionFailed));
         return fail(lines.join(u'\n'));
     }
+    // What libcups says of a secure connection it could not make is beside
+    // the point: a missing printer, a bad file descriptor, a server away.
+    if (serverWantsEncryption()) {
+        return failWithLine(IPP_STATUS_ERROR_CUPS_UPGRADE_REQUIRED,
+                            QString::fromUtf8(SecureConnectionFailed));
+    }
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        return failUnreachable(text);
     if (loginRefused())
         return fail(cupsErrorLine(status) + u'\n' + QString::fromUtf8(LoginRequired));
     if (!requestFailed(status))
@@ -366,6 +380,17 @@ void CupsJob::failUnreachable(const QString &systemText)
     if (saysSomething(systemText))
         reason += u": "_s + systemText;
     fail(cupsErrorLine(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) + u'\n' + reason);
+}
+
+void CupsJob::refuseDocument()
+{
+    // The job made a moment ago is not there: a scheduler that restarted
+    // without it, or a queue deleted under it.
+    if (keepWaiting() && m_cups->cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+        m_outcome = PrintOutcome::failed(QString::fromUtf8(JobVanished).arg(printerLabel()));
+        return;
+    }
+    refuse();
 }
 
 void CupsJob::refuse()

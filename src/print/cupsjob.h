@@ -83,11 +83,16 @@ private:
     void failExchange();
     void failUnreachable(const QString &systemText);
     void refuse();
+    // Refuses the job's page, which the print server did not take.
+    void refuseDocument();
     bool loginRefused() const;
     bool secureConnectionFailed() const;
     // Whether the server answers a request of its own, where libcups's
     // answer leaves it open.
     bool serverAnswers();
+    // The scheduler refuses plain requests: a secure connection was asked
+    // for and could not be made.
+    bool serverWantsEncryption();
 
     const QString m_title;
     const JobTimings m_timings;

@@ -28,10 +28,15 @@
     X(cupsWriteRequestData)                                                                        \
     X(httpAddrFreeList)                                                                            \
     X(httpAddrGetList)                                                                             \
+    X(httpClearFields)                                                                             \
     X(httpClose)                                                                                   \
     X(httpConnect2)                                                                                \
+    X(httpPost)                                                                                    \
     X(httpReconnect2)                                                                              \
+    X(httpSetField)                                                                                \
+    X(httpSetLength)                                                                               \
     X(httpSetTimeout)                                                                              \
+    X(httpUpdate)                                                                                  \
     X(ippAddBoolean)                                                                               \
     X(ippAddInteger)                                                                               \
     X(ippAddString)                                                                                \

@@ -34,7 +34,7 @@ void IppDeleter::operator()(ipp_t *ipp) const
 HttpPtr connectToScheduler(const CupsLibrary &cups, std::chrono::milliseconds limit,
                            const std::function<bool()> &giveUp,
                            int (*keepWaiting)(http_t *, void *), void *context,
-                           ConnectFailure *failure)
+                           ConnectFailure *failure, std::optional<http_encryption_t> encryption)
 {
     // The scheduler that libcups names, not cupsConnectDest(): that follows
     // the queue's printer-uri, "ipp://localhost/...", and so misses a
@@ -66,7 +66,7 @@ HttpPtr connectToScheduler(const CupsLibrary &cups, std::chrono::milliseconds li
         attempt.start();
         errno = 0;
         http.reset(cups.httpConnect2(host.constData(), port, addresses, AF_UNSPEC,
-                                     cups.cupsEncryption(), 1,
+                                     encryption.value_or(cups.cupsEncryption()), 1,
                                      int(std::max<qint64>(slice.count(), 1)), nullptr));
         failure->error = errno;
         // Only a connect that ran out of its slice is worth another: a
@@ -83,6 +83,27 @@ HttpPtr connectToScheduler(const CupsLibrary &cups, std::chrono::milliseconds li
     // holds each request for a minute.
     cups.httpSetTimeout(http.get(), PollSeconds, keepWaiting, context);
     return http;
+}
+
+bool schedulerWantsEncryption(const CupsLibrary &cups, std::chrono::milliseconds limit,
+                              const std::function<bool()> &giveUp,
+                              int (*keepWaiting)(http_t *, void *), void *context)
+{
+    ConnectFailure failure;
+    const HttpPtr http = connectToScheduler(cups, limit, giveUp, keepWaiting, context, &failure,
+                                            HTTP_ENCRYPTION_NEVER);
+    if (!http)
+        return false;
+    // An empty request: the scheduler answers 426 before it would read one.
+    cups.httpClearFields(http.get());
+    cups.httpSetField(http.get(), HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+    cups.httpSetLength(http.get(), 0);
+    if (cups.httpPost(http.get(), "/") != 0)
+        return false;
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    while (status == HTTP_STATUS_CONTINUE)
+        status = cups.httpUpdate(http.get());
+    return status == HTTP_STATUS_UPGRADE_REQUIRED;
 }
 
 QString fromCups(const char *text)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 struct CupsLibrary;
 
@@ -48,10 +49,21 @@ struct ConnectFailure
 // lookup included); nothing where it cannot be made, with why in *failure.
 // giveUp() is heard all along. Every later wait on the connection comes back
 // to keepWaiting(context) within PollSeconds.
+// The connection is encrypted as libcups's settings say, or as encryption
+// says where given.
 HttpPtr connectToScheduler(const CupsLibrary &cups, std::chrono::milliseconds limit,
                            const std::function<bool()> &giveUp,
                            int (*keepWaiting)(http_t *, void *), void *context,
-                           ConnectFailure *failure);
+                           ConnectFailure *failure,
+                           std::optional<http_encryption_t> encryption = std::nullopt);
+
+// Whether the scheduler refuses requests that are not encrypted ("426
+// Upgrade Required"), asked on a plain connection of its own within limit.
+// libcups reports a secure connection that failed as a printer not found or
+// as a bad file descriptor; this tells it apart.
+bool schedulerWantsEncryption(const CupsLibrary &cups, std::chrono::milliseconds limit,
+                              const std::function<bool()> &giveUp,
+                              int (*keepWaiting)(http_t *, void *), void *context);
 
 // A text that libcups or the print server gives, as outsideText() shows it.
 QString fromCups(const char *text);

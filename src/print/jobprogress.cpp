@@ -34,10 +34,13 @@ bool cannotBeReached(const QByteArrayList &reasons)
 // A backend that cannot reach its device may say so in its message alone,
 // with no reason to go with it: CUPS's ipp backend keeps the printer
 // "processing" with "The printer may not exist or is unavailable at this
-// time." (in the server's language).
+// time." (in the server's language), or with "Connecting to printer." for as
+// long as a printer that is switched off leaves the connection unanswered.
 bool saysUnreachable(const QString &message)
 {
     static const QStringList phrases{
+        u"connecting to printer"_s,
+        u"подключение к принтеру"_s,
         u"unavailable at this time"_s,
         u"not responding"_s,
         u"unreachable"_s,

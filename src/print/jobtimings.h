@@ -17,6 +17,8 @@ struct JobTimings
     std::chrono::milliseconds troubleGrace{2000};
     // A page that has printed this long without trouble is on its way: a
     // slow printer is not waited out. A printer that fails at the start of a
-    // job does so well within it.
-    std::chrono::milliseconds printingSettles{3000};
+    // job does so well within it: CUPS's network backend asks the printer
+    // over SNMP for about four seconds before it first says that it cannot
+    // connect.
+    std::chrono::milliseconds printingSettles{8000};
 };
