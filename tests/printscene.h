@@ -29,6 +29,8 @@ struct PrintSceneSetup
     // The bound of the window's print jobs; the program's where none is
     // given. The other times are the tests' quick ones.
     std::optional<std::chrono::milliseconds> timeout{};
+    // All the window's times, where the test needs the program's own.
+    std::optional<JobTimings> timings{};
 };
 
 struct PrintScene
@@ -45,7 +47,9 @@ inline PrintScene setUpPrintScene(PrivateCupsd &cupsd, PrintTestEnvironment &env
     scene.error = cupsd.addPdfQueue(setup.queue, setup.queueOptions);
     if (scene.error.isEmpty())
         scene.error = cupsd.setServerDefault(setup.queue);
-    if (scene.error.isEmpty() && !setup.backendMode.isEmpty())
+    // Also where none is asked for: the queue's folder outlives the queue,
+    // and with it an earlier test's mode.
+    if (scene.error.isEmpty())
         scene.error = cupsd.setBackendMode(setup.queue, setup.backendMode);
     if (scene.error.isEmpty() && setup.gated) {
         scene.gate = std::make_unique<ServerGate>(cupsd.socketPath(),
@@ -55,8 +59,8 @@ inline PrintScene setUpPrintScene(PrivateCupsd &cupsd, PrintTestEnvironment &env
     }
     if (!scene.error.isEmpty())
         return scene;
-    scene.form = std::make_unique<TForm2>(
-        quickPrintTimings(setup.timeout.value_or(QuickPrintTimings.timeout)));
+    scene.form = std::make_unique<TForm2>(setup.timings.value_or(
+        quickPrintTimings(setup.timeout.value_or(QuickPrintTimings.timeout))));
     scene.form->Show(scores);
     return scene;
 }

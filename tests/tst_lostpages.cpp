@@ -18,9 +18,15 @@
 #include "testmain.h"
 #include "tform2.h"
 
+#include "upgradestub.h"
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 #include <cups/cups.h>
@@ -49,7 +55,46 @@ enum class Fault {
     QueueDeletedWhileThePageWaits, // behind another page, as the job is looked at
     NameLookupNeverEnds,
     NameUnknown,
+    // The scheduler is killed once it has answered this step, before the
+    // answer reaches the program, and comes back without what it had not
+    // saved (its jobs), or stays away.
+    KilledAfterCreateJob,
+    KilledAfterSendDocument,
+    KilledDuringTheFollow,
+    KilledDuringTheFollowAndBack,
+    // A scheduler that keeps no job history: a job is gone as soon as it ends.
+    NoHistoryPrinterFails,
+    NoHistoryPagePrinted,
+    // The queue's network printer: an ipp:// address where nothing listens.
+    NetworkPrinterSwitchedOff,
+    // A print server that wants encryption: with a certificate that has
+    // expired, or one that cannot give it at all (426 to the upgrade too).
+    BrokenCertificate,
+    EncryptionUnavailable,
+    // A remote scheduler's answer to a queue it does not share.
+    QueueNotShared,
+    // The queue's page quota used up by an earlier page.
+    QuotaUsedUp,
 };
+
+bool killsScheduler(Fault fault)
+{
+    return fault == Fault::KilledAfterCreateJob || fault == Fault::KilledAfterSendDocument
+        || fault == Fault::KilledDuringTheFollow || fault == Fault::KilledDuringTheFollowAndBack;
+}
+
+bool keepsNoHistory(Fault fault)
+{
+    return fault == Fault::NoHistoryPrinterFails || fault == Fault::NoHistoryPagePrinted;
+}
+
+// A TCP port on this machine where nothing listens.
+int deadPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
 
 CategoryScores risingScores()
 {
@@ -150,6 +195,53 @@ void TstLostPages::everyLostPageIsReported_data()
             + u"Сервер печати «{server}» не найден в сети. Проверьте подключение к сети или "
               "попросите администратора проверить имя сервера печати."_s
                                               << false << bound;
+
+    const QString vanished = u"Страница не напечатана: задание пропало из очереди принтера "
+                             "«{queue}», не дойдя до печати. Нажмите «Распечатка» снова."_s;
+    QTest::newRow("killed after Create-Job, back without the job")
+        << Fault::KilledAfterCreateJob << QMessageBox::Critical << vanished << false << bound;
+    QTest::newRow("killed after Send-Document, back without the job")
+        << Fault::KilledAfterSendDocument << QMessageBox::Critical << vanished << false << bound;
+    QTest::newRow("killed during the follow, not back")
+        << Fault::KilledDuringTheFollow << QMessageBox::Critical
+        << u"Страница, скорее всего, не напечатана: служба печати перестала отвечать, когда "
+           "страница ждала печати на принтере «{queue}», и не ответила за {seconds} с. "
+           "Проверьте, вышла ли страница, и если нет, нажмите «Распечатка» снова."_s
+        << false << bound + 1000;
+    QTest::newRow("killed during the follow, back without the job")
+        << Fault::KilledDuringTheFollowAndBack << QMessageBox::Critical << vanished << false
+        << bound;
+    QTest::newRow("no job history, the printer fails")
+        << Fault::NoHistoryPrinterFails << QMessageBox::Critical
+        << u"Принтер «{queue}» не напечатал страницу: задание прервано."_s << false << bound;
+    QTest::newRow("no job history, the page printed")
+        << Fault::NoHistoryPagePrinted << QMessageBox::NoIcon << QString() << true << bound;
+    // With the program's own times: the printer's backend takes seconds to
+    // find that nothing answers.
+    QTest::newRow("the network printer switched off")
+        << Fault::NetworkPrinterSwitchedOff << QMessageBox::Warning
+        << u"Принтер «{queue}» недоступен: возможно, он выключен или не подключён. Страница ждёт "
+           "в очереди и будет напечатана, когда принтер станет доступен\nСообщение принтера: "
+           "«The printer may not exist or is unavailable at this time»."_s
+        << true << int(JobTimings().timeout.count());
+    const QString insecure = u"CUPS Error.  Code: %1.\nНе удалось установить защищённое "
+                             "соединение со службой печати. Попросите администратора проверить "
+                             "сертификат сервера печати и настройки шифрования."_s.arg(
+                                 int(IPP_STATUS_ERROR_CUPS_UPGRADE_REQUIRED));
+    QTest::newRow("a broken certificate")
+        << Fault::BrokenCertificate << QMessageBox::Critical << insecure << false << bound;
+    QTest::newRow("encryption asked for and not given")
+        << Fault::EncryptionUnavailable << QMessageBox::Critical << insecure << false << bound;
+    QTest::newRow("a queue that is not shared")
+        << Fault::QueueNotShared << QMessageBox::Critical
+        << u"Принтер не принял задание печати\nThe printer or class is not shared.\nСлужба "
+           "печати не разрешает печатать на принтере «{queue}» с этого компьютера. Попросите "
+           "администратора открыть общий доступ к принтеру или разрешить печать с этого "
+           "компьютера."_s
+        << false << bound;
+    QTest::newRow("the quota used up")
+        << Fault::QuotaUsedUp << QMessageBox::Critical
+        << u"Принтер не принял задание печати\nQuota limit reached."_s << false << bound;
 }
 
 void TstLostPages::everyLostPageIsReported()
@@ -160,20 +252,39 @@ void TstLostPages::everyLostPageIsReported()
     QFETCH(bool, countsAsPrinted);
     QFETCH(int, boxWithinMs);
 
-    const bool slowPrinter = fault == Fault::QueueDeletedWhileThePageWaits;
-    PrintScene scene
-        = setUpPrintScene(m_cupsd, m_environment,
-                          {.queue = Queue,
-                           .backendMode = slowPrinter ? QStringList{u"delay=60"_s} : QStringList(),
-                           .gated = true,
-                           .timeout = Bound},
-                          risingScores());
+    // A scheduler of the row's own where the row kills it or sets it up
+    // otherwise.
+    std::unique_ptr<PrivateCupsd> own;
+    if (killsScheduler(fault) || keepsNoHistory(fault)) {
+        own = std::make_unique<PrivateCupsd>();
+        if (keepsNoHistory(fault))
+            own->setExtraConfiguration({u"PreserveJobHistory No"_s});
+        REQUIRE_OK(own->start());
+    }
+    PrivateCupsd &cupsd = own ? *own : m_cupsd;
+
+    QStringList backendMode;
+    if (fault == Fault::QueueDeletedWhileThePageWaits || killsScheduler(fault))
+        backendMode = {u"delay=60"_s};
+    else if (fault == Fault::NoHistoryPrinterFails)
+        backendMode = {u"delay=0.3"_s, u"exit=1"_s};
+    PrintScene scene = setUpPrintScene(cupsd, m_environment,
+                                       {.queue = Queue,
+                                        .backendMode = backendMode,
+                                        .gated = true,
+                                        .timeout = Bound,
+                                        .timings = fault == Fault::NetworkPrinterSwitchedOff
+                                            ? std::optional(JobTimings())
+                                            : std::nullopt},
+                                       risingScores());
     REQUIRE_OK(scene.error);
     ServerGate &gate = *scene.gate;
     std::unique_ptr<TForm2> &form = scene.form;
     const QString server = u"print.school.example"_s;
     std::unique_ptr<StalledLookup> lookup;
+    std::unique_ptr<UpgradeStub> stub;
     std::unique_ptr<CupsPrinter> other;
+    int heldOperation = 0;
 
     switch (fault) {
     case Fault::DefaultQueueDeleted:
@@ -190,7 +301,7 @@ void TstLostPages::everyLostPageIsReported()
             = other->print(u"ahead"_s, [](QPainter &, const QRectF &) {});
         QTRY_VERIFY_WITH_TIMEOUT(ahead.isFinished(), JobTimeoutMs);
         QCOMPARE(m_cupsd.activeJobs(Queue), 1);
-        gate.holdAnswersTo(IPP_OP_GET_JOB_ATTRIBUTES);
+        heldOperation = IPP_OP_GET_JOB_ATTRIBUTES;
         break;
     }
     case Fault::NameLookupNeverEnds:
@@ -200,27 +311,96 @@ void TstLostPages::everyLostPageIsReported()
                                                      ? StalledLookup::Kind::UnknownName
                                                      : StalledLookup::Kind::NeverEnds);
         break;
+    case Fault::KilledAfterCreateJob:
+    case Fault::KilledAfterSendDocument:
+    case Fault::KilledDuringTheFollow:
+    case Fault::KilledDuringTheFollowAndBack:
+        // The queue saved, as a queue made long before is; a scheduler saves
+        // what changed only every half a minute.
+        own->stop();
+        REQUIRE_OK(own->restart());
+        heldOperation = fault == Fault::KilledAfterCreateJob ? IPP_OP_CREATE_JOB
+            : fault == Fault::KilledAfterSendDocument        ? IPP_OP_SEND_DOCUMENT
+                                                             : IPP_OP_GET_JOB_ATTRIBUTES;
+        break;
+    case Fault::NoHistoryPrinterFails:
+    case Fault::NoHistoryPagePrinted:
+        break;
+    case Fault::NetworkPrinterSwitchedOff:
+        REQUIRE_OK(m_cupsd.setQueueOptions(
+            Queue, {u"-v"_s, u"ipp://127.0.0.1:%1/printers/results"_s.arg(deadPort())}));
+        break;
+    case Fault::BrokenCertificate:
+    case Fault::EncryptionUnavailable:
+        stub = std::make_unique<UpgradeStub>(fault == Fault::BrokenCertificate
+                                                 ? UpgradeStub::Mode::BrokenHandshake
+                                                 : UpgradeStub::Mode::NoUpgrade);
+        REQUIRE_OK(stub->start());
+        m_environment.pointAt(u"127.0.0.1:%1"_s.arg(stub->port()));
+        break;
+    case Fault::QueueNotShared:
+        gate.answerWith(IPP_OP_CREATE_JOB, IPP_STATUS_ERROR_NOT_AUTHORIZED,
+                        "The printer or class is not shared.");
+        break;
+    case Fault::QuotaUsedUp: {
+        REQUIRE_OK(m_cupsd.setQuota(Queue, 1, 24 * 60 * 60));
+        other = std::make_unique<CupsPrinter>(QuickPrintTimings);
+        const QFuture<PrintOutcome> first
+            = other->print(u"first"_s, [](QPainter &, const QRectF &) {});
+        QTRY_VERIFY_WITH_TIMEOUT(first.isFinished(), JobTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cupsd.completedJobs(Queue), 1, JobTimeoutMs);
+        break;
     }
+    }
+    gate.holdAnswersTo(heldOperation);
 
     std::optional<BoxWatcher> watcher(std::in_place);
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(printoutButton(*form), Qt::LeftButton);
-    if (fault == Fault::QueueDeletedWhileThePageWaits) {
-        // The page is taken and looked at: the queue goes just then.
+    if (heldOperation != 0) {
+        // The step is answered and the answer held: the fault comes just then.
         QTRY_VERIFY_WITH_TIMEOUT(gate.heldBytes() > 0, JobTimeoutMs);
-        REQUIRE_OK(m_cupsd.removeQueue(Queue));
+        if (fault == Fault::QueueDeletedWhileThePageWaits) {
+            REQUIRE_OK(m_cupsd.removeQueue(Queue));
+        } else {
+            own->kill();
+            if (fault != Fault::KilledDuringTheFollow)
+                REQUIRE_OK(own->restart());
+        }
         gate.open();
     }
     QVERIFY(QTest::qWaitFor([&] { return jobEnded(*form); }, JobTimeoutMs));
     const qint64 toBox = clock.elapsed();
 
-    QCOMPARE(watcher->boxes().size(), 1);
-    const BoxReading box = watcher->boxes().first();
+    const QList<BoxReading> boxes = watcher->boxes();
     watcher.reset();
-    QCOMPARE(box.text, QString(text).replace(u"{queue}"_s, Queue).replace(u"{server}"_s, server));
-    QCOMPARE(box.icon, icon);
+    if (icon == QMessageBox::NoIcon) {
+        QCOMPARE(boxes.size(), 0);
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        // The seconds waited, whatever they were.
+        const QString pattern
+            = QRegularExpression::escape(
+                  QString(text).replace(u"{queue}"_s, Queue).replace(u"{server}"_s, server))
+                  .replace(u"\\{seconds\\}"_s, u"[0-9]+"_s);
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern))
+                     .match(boxes.first().text)
+                     .hasMatch(),
+                 qPrintable(boxes.first().text));
+        QCOMPARE(boxes.first().icon, icon);
+    }
     QVERIFY2(toBox <= boxWithinMs, qPrintable(u"%1 ms"_s.arg(toBox)));
+    // The fault came as the row says.
+    if (stub) {
+        QVERIFY(stub->plainRequests() > 0);
+        QCOMPARE(stub->upgradeRequests() > 0, fault == Fault::BrokenCertificate);
+    }
+    if (keepsNoHistory(fault)) {
+        QCOMPARE(own->completedJobs(Queue), 0);
+        const QStringList pages = QDir(own->outputFolder(Queue)).entryList({u"job-*.pdf"_s});
+        QCOMPARE(pages.isEmpty(), fault == Fault::NoHistoryPrinterFails);
+    }
 
     QuestionAnswers answers(QuestionAnswers::Answer::Keep);
     QCOMPARE(form->close(), countsAsPrinted);
