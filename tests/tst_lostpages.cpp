@@ -20,9 +20,12 @@
 
 #include "upgradestub.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -47,6 +50,8 @@ constexpr qint64 ClosingLimitMs = 2000;
 constexpr std::chrono::milliseconds Bound = 2s;
 
 const QString Queue = u"Results"_s;
+// Set for a row run in a process of its own: it says when its window closed.
+constexpr char ReportClosing[] = "PROFTEST_REPORT_CLOSING";
 
 // What is done to the print server, and when.
 enum class Fault {
@@ -128,6 +133,7 @@ private slots:
 
     void everyLostPageIsReported_data();
     void everyLostPageIsReported();
+    void processEndsSoonAfterClosing();
 
 private:
     PrivateCupsd m_cupsd;
@@ -410,6 +416,53 @@ void TstLostPages::everyLostPageIsReported()
     form.reset();
     other.reset();
     QVERIFY2(clock.elapsed() < ClosingLimitMs, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+    if (qEnvironmentVariableIsSet(ReportClosing)) {
+        qInfo("closed at %lld", QDateTime::currentMSecsSinceEpoch());
+        // The lookup goes on until the process ends, as a resolver's does.
+        (void)lookup.release();
+    }
+}
+
+// A thread still at work in the print system (a name lookup that never ends)
+// must not keep the program alive once its window is closed: the row again,
+// in a process of its own, timed from the window's closing to its exit.
+void TstLostPages::processEndsSoonAfterClosing()
+{
+    constexpr int ChildTimeoutMs = 60000;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ReportClosing), u"1"_s);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"everyLostPageIsReported:a name lookup that never ends"_s});
+    QVERIFY(child.waitForStarted());
+    QByteArray output;
+    std::optional<qint64> closedAt;
+    QElapsedTimer clock;
+    clock.start();
+    while (child.state() != QProcess::NotRunning && clock.elapsed() < ChildTimeoutMs) {
+        child.waitForReadyRead(50);
+        output += child.readAll();
+        const QRegularExpressionMatch closed
+            = QRegularExpression(u"closed at ([0-9]+)"_s).match(QString::fromLocal8Bit(output));
+        if (closed.hasMatch() && !closedAt)
+            closedAt = closed.captured(1).toLongLong();
+    }
+    const qint64 endedAt = QDateTime::currentMSecsSinceEpoch();
+    const bool ended = child.state() == QProcess::NotRunning;
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    output += child.readAll();
+    QVERIFY2(ended, ("still running after its window closed\n" + output).constData());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             output.constData());
+    QVERIFY2(closedAt, output.constData());
+    QVERIFY2(
+        endedAt - *closedAt < ClosingLimitMs,
+        qPrintable(u"the process ended %1 ms after its window closed"_s.arg(endedAt - *closedAt)));
 }
 
 PROFTEST_TEST_MAIN(TstLostPages)

@@ -47,10 +47,11 @@ private:
         int generation = 0;
         int waiting = 0;
     };
+    // Never destroyed: a lookup may still wait when the process ends.
     static State &state()
     {
-        static State s;
-        return s;
+        static State *s = new State;
+        return *s;
     }
     static http_addrlist_t *neverEnds(const char *, int, const char *)
     {
