@@ -57,4 +57,5 @@ unset(proftest_depends)
 # on XWayland otherwise.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
+include(${CMAKE_CURRENT_LIST_DIR}/DebianDocs.cmake)
 include(CPack)

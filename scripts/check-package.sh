@@ -5,8 +5,10 @@
 # Usage: scripts/check-package.sh [build-folder]   (default: build)
 # Leaves the package in <build-folder>/package/; exits non-zero if a check fails.
 # Installs what it uses that is missing: dpkg-dev (dpkg-shlibdeps), file
-# (which CPack's DEB generator runs), binutils (readelf), desktop-file-utils
+# (which CPack's DEB generator runs), binutils (readelf), desktop-file-utils,
 # and appstream.
+# The package's times are SOURCE_DATE_EPOCH's, by default the last commit's,
+# so that it builds the same each time; it is built twice to show it.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,14 +40,25 @@ check() { # check <description> <command...>
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# Build the package.
-cmake --build "$build" --target proftest
+# Build the package, twice.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || date -u -d "$(sed -n 's/.*<release [^>]*date="\([^"]*\)".*/\1/p' "$root/resources/freedesktop/$app_id.metainfo.xml" | head -n1)" +%s)
+fi
+export SOURCE_DATE_EPOCH
+cmake --build "$build" --target proftest proftest_debian_doc
+package() { # package <folder>: the one .deb cpack makes there
+    rm -rf "$1"
+    cpack --config "$build/CPackConfig.cmake" -B "$1" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; echo "cpack failed" >&2; exit 1; }
+    local debs=("$1"/*.deb)
+    [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || { echo "cpack made no single .deb in $1" >&2; exit 1; }
+    echo "${debs[0]}"
+}
 out=$build/package
-rm -rf "$out"
-cpack --config "$build/CPackConfig.cmake" -B "$out" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; echo "cpack failed" >&2; exit 1; }
-debs=("$out"/*.deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || { echo "cpack made no single .deb in $out" >&2; exit 1; }
-deb=${debs[0]}
+deb=$(package "$out")
+# The second a moment later, its files touched meanwhile: only the epoch counts.
+sleep 1
+touch "$build/debian-doc/copyright" "$build/debian-doc/changelog.gz"
+again=$(package "$tmp/again")
 
 echo "== dpkg-deb --info $deb"
 dpkg-deb --info "$deb"
@@ -128,6 +141,9 @@ for clause in "${clauses[@]}"; do
     check "dependency \"$clause\" is not satisfied on this system" satisfied "$clause"
 done
 
+# The same bytes each time.
+check "two builds of the package differ" cmp -s "$deb" "$again"
+
 # Contents.
 echo "== dpkg-deb --contents $deb"
 dpkg-deb --contents "$deb" | tee "$tmp/contents"
@@ -136,6 +152,8 @@ expected=(
     usr/share/applications/$app_id.desktop
     usr/share/metainfo/$app_id.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/$app_id.svg
+    usr/share/doc/proftest/copyright
+    usr/share/doc/proftest/changelog.gz
 )
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
@@ -178,6 +196,16 @@ if [[ -f $desktop ]]; then
     check "the desktop entry has no Russian name" grep -q '^Name\[ru\]=' "$desktop"
     check "the desktop entry has no Russian comment" grep -q '^Comment\[ru\]=' "$desktop"
     check "the desktop entry is not in the Education category" grep -Eq '^Categories=(.*;)?Education;' "$desktop"
+fi
+doc=$tmp/root/usr/share/doc/proftest
+if [[ -f $doc/changelog.gz ]]; then
+    check "the changelog's newest entry is not version $version" \
+        grep -qxF "proftest ($version) unstable; urgency=medium" <(zcat "$doc/changelog.gz" | head -n1)
+fi
+if [[ -f $doc/copyright ]]; then
+    check "the copyright file is not in the machine-readable format" \
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright"
+    check "the copyright file does not give the program's terms" grep -q '^License: Proftest$' "$doc/copyright"
 fi
 tree_validated() {
     local report
