@@ -37,6 +37,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -418,8 +419,10 @@ void TstLostPages::everyLostPageIsReported()
     QVERIFY2(clock.elapsed() < ClosingLimitMs, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
     if (qEnvironmentVariableIsSet(ReportClosing)) {
         qInfo("closed at %lld", QDateTime::currentMSecsSinceEpoch());
-        // The lookup goes on until the process ends, as a resolver's does.
-        (void)lookup.release();
+        // The lookup goes on until the process ends, as a resolver's does;
+        // held from a static, it is no leak.
+        static auto *const outliving = new std::vector<StalledLookup *>;
+        outliving->push_back(lookup.release());
     }
 }
 
