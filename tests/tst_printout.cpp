@@ -9,6 +9,7 @@
 #include "privatecupsd.h"
 #include "programfixture.h"
 #include "questionanswers.h"
+#include "scorelists.h"
 #include "testmain.h"
 #include "tform2.h"
 
@@ -73,7 +74,7 @@ void TestPrintout::cleanupTestCase()
 void TestPrintout::init()
 {
     startProgram();
-    form2->Show(scoresOf(VariedScores));
+    form2->Show(scoresOf(VariedScores), SomeCompletionTime);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
 }
 
