@@ -418,8 +418,10 @@ void TstLostPages::everyLostPageIsReported()
     QVERIFY2(clock.elapsed() < ClosingLimitMs, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
     if (qEnvironmentVariableIsSet(ReportClosing)) {
         qInfo("closed at %lld", QDateTime::currentMSecsSinceEpoch());
-        // The lookup goes on until the process ends, as a resolver's does.
-        (void)lookup.release();
+        // The lookup goes on until the process ends, as a resolver's does;
+        // held from static storage, so that a leak check at exit sees it kept.
+        static StalledLookup *const leftRunning = lookup.release();
+        Q_UNUSED(leftRunning);
     }
 }
 
