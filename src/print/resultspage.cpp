@@ -64,7 +64,10 @@ constexpr double FieldRuleWidthMm = 0.35;
 const QString DateFormat = u"d MMMM yyyy 'г.'"_s;
 
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-constexpr int NumberFlags = Qt::AlignRight | Qt::AlignTop;
+// Single lines in cells measured to fit them: a printer whose glyphs come
+// out a hair wider must not cut off a full stop or a colon.
+constexpr int LabelFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
+constexpr int NumberFlags = Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip;
 
 // The widest place a ranking of twenty can have, and the widest score.
 const QString WidestPlace = u"00–00."_s;
@@ -244,10 +247,8 @@ void drawResultsPage(QPainter &painter, const QRectF &page, const CategoryScores
 
     const QFont font = resultsPageFont();
     painter.setPen(QColor::fromRgb(TextColor));
-    drawText(painter, layout.name.label, Qt::AlignLeft | Qt::AlignTop, font,
-             ResultsPageTexts::NameLabel);
-    drawText(painter, layout.schoolClass.label, Qt::AlignLeft | Qt::AlignTop, font,
-             ResultsPageTexts::ClassLabel);
+    drawText(painter, layout.name.label, LabelFlags, font, ResultsPageTexts::NameLabel);
+    drawText(painter, layout.schoolClass.label, LabelFlags, font, ResultsPageTexts::ClassLabel);
     painter.setPen(QPen(QColor::fromRgb(FieldRuleColor),
                         millimetres(FieldRuleWidthMm) / layout.scale, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(layout.name.rule);
@@ -259,8 +260,7 @@ void drawResultsPage(QPainter &painter, const QRectF &page, const CategoryScores
     painter.setPen(QColor::fromRgb(TextColor));
     drawText(painter, layout.placeHeader, NumberFlags, font, ResultsPageTexts::PlaceHeader);
     drawText(painter, layout.scoreHeader, NumberFlags, font, ResultsPageTexts::ScoreHeader);
-    drawText(painter, layout.lineHeader, Qt::AlignLeft | Qt::AlignTop, font,
-             ResultsPageTexts::LineHeader);
+    drawText(painter, layout.lineHeader, LabelFlags, font, ResultsPageTexts::LineHeader);
     for (const ResultsPageLayout::Row &row : layout.rows) {
         const QFont rowFont = resultsPageFont(row.bold);
         drawText(painter, row.placeCell, NumberFlags, rowFont, placeText(row.place));
@@ -276,7 +276,7 @@ void drawResultsPage(QPainter &painter, const QRectF &page, const CategoryScores
 
     painter.setPen(QColor::fromRgb(TextColor));
     drawText(painter, layout.congratulation, TextFlags, font, congratulation());
-    drawText(painter, layout.date, Qt::AlignLeft | Qt::AlignTop, font, completionText(completedAt));
+    drawText(painter, layout.date, LabelFlags, font, completionText(completedAt));
 
     painter.restore();
 }
