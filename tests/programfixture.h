@@ -12,10 +12,10 @@ class ProgramFixture
 {
 protected:
     // A new program, as at start-up but with no window shown yet; its
-    // questionnaire reads the time from clock where one is given.
-    void startProgram(Questionnaire::Clock clock = {})
+    // questionnaire reads the time from clock.
+    void startProgram(Questionnaire::Clock clock = &Questionnaire::localTime)
     {
-        program = clock ? std::make_unique<Program>(std::move(clock)) : std::make_unique<Program>();
+        program = std::make_unique<Program>(std::move(clock));
         state = &program->questionnaire;
         form1 = &program->Form1;
         form2 = &program->Form2;

@@ -434,13 +434,14 @@ void TstResultsPage::nameLine()
     // Firm enough for a copier: at least a quarter of a millimetre.
     QVERIFY2(toMm(name.rows) >= 0.25, qPrintable(u"%1 mm thick"_s.arg(toMm(name.rows))));
     QCOMPARE(schoolClass.rows, name.rows);
-    // Each label in front of its rule, on the rule's line: its ink ends just
-    // above the rule, and left of it.
+    // Each label in front of its rule, standing on the rule's line: its ink
+    // is in the 5 mm above the rule and none in the 2 mm below.
     for (const Rule *rule : {&name, &schoolClass}) {
         const int left = rule == &name ? int(content.left()) : name.right + 1;
-        const QRect label(left, rule->top - int(toPixels(5)), rule->left - left, int(toPixels(5)));
-        QVERIFY(inkPixels(image, label) > 0);
-        QCOMPARE(inkPixels(image, label.translated(0, int(toPixels(5)) + rule->rows + 1)), 0);
+        const QRect above(left, rule->top - int(toPixels(5)), rule->left - left, int(toPixels(5)));
+        const QRect below(left, rule->top + rule->rows, rule->left - left, int(toPixels(2)));
+        QVERIFY(inkPixels(image, above) > 0);
+        QCOMPARE(inkPixels(image, below), 0);
     }
 
     // The layout, which the page checker reads, says where the rules are.

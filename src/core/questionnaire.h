@@ -17,10 +17,11 @@ class Questionnaire
 {
 public:
     using Clock = std::function<QDateTime()>;
+    // The system's local time: the program's clock.
+    static QDateTime localTime() { return QDateTime::currentDateTime(); }
 
-    // The clock tells the time at which a pass is completed; the system's
-    // local time unless another is given.
-    explicit Questionnaire(Clock clock = [] { return QDateTime::currentDateTime(); })
+    // The clock tells the time at which a pass is completed.
+    explicit Questionnaire(Clock clock = &Questionnaire::localTime)
         : m_clock(std::move(clock))
     {
     }

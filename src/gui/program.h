@@ -16,7 +16,7 @@ class Program
 {
 public:
     // The clock stamps each completed pass; tests give one of their own.
-    explicit Program(Questionnaire::Clock clock = [] { return QDateTime::currentDateTime(); });
+    explicit Program(Questionnaire::Clock clock = &Questionnaire::localTime);
     Q_DISABLE_COPY_MOVE(Program)
 
     // Shows the questionnaire window, as the program does at start-up.

@@ -59,7 +59,7 @@ struct ResultsPageLayout
     double millimetresOnPage(const QLineF &line) const;
 };
 
-// The texts of the page's own that are not the program's other texts.
+// The page's own texts.
 namespace ResultsPageTexts {
 inline const QString NameLabel = QStringLiteral("Фамилия, имя:");
 inline const QString ClassLabel = QStringLiteral("Класс:");
