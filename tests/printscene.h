@@ -9,6 +9,7 @@
 #include "printtestenvironment.h"
 #include "printtimings.h"
 #include "privatecupsd.h"
+#include "scorelists.h"
 #include "servergate.h"
 #include "tform2.h"
 
@@ -61,6 +62,6 @@ inline PrintScene setUpPrintScene(PrivateCupsd &cupsd, PrintTestEnvironment &env
         return scene;
     scene.form = std::make_unique<TForm2>(setup.timings.value_or(
         quickPrintTimings(setup.timeout.value_or(QuickPrintTimings.timeout))));
-    scene.form->Show(scores);
+    scene.form->Show(scores, SomeCompletionTime);
     return scene;
 }

@@ -3,6 +3,7 @@
 #include "program.h"
 
 #include <memory>
+#include <utility>
 
 // A fresh program for each test function of a test class that derives from
 // this: started in init(), ended in cleanup(), with its progress and its two
@@ -10,10 +11,11 @@
 class ProgramFixture
 {
 protected:
-    // A new program, as at start-up but with no window shown yet.
-    void startProgram()
+    // A new program, as at start-up but with no window shown yet; its
+    // questionnaire reads the time from clock.
+    void startProgram(Questionnaire::Clock clock = &Questionnaire::localTime)
     {
-        program = std::make_unique<Program>();
+        program = std::make_unique<Program>(std::move(clock));
         state = &program->questionnaire;
         form1 = &program->Form1;
         form2 = &program->Form2;

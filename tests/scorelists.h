@@ -2,6 +2,7 @@
 
 #include "categoryscores.h"
 
+#include <QDateTime>
 #include <QList>
 
 #include <algorithm>
@@ -21,3 +22,7 @@ inline CategoryScores scoresOf(const QList<int> &list)
     std::copy(list.begin(), list.end(), scores.begin());
     return CategoryScores(scores);
 }
+
+// When a pass was completed, for the tests to which the time makes no
+// difference.
+inline const QDateTime SomeCompletionTime(QDate(2026, 12, 25), QTime(14, 5));

@@ -124,7 +124,7 @@ void TestAccessibility::controls()
 // control and for talking about it: the caption without its arrows.
 void TestAccessibility::everyNameHoldsItsCaption()
 {
-    form2->Show(scoresOf(VariedScores));
+    form2->Show(scoresOf(VariedScores), SomeCompletionTime);
     int captions = 0;
     for (QWidget *window : {static_cast<QWidget *>(form1), static_cast<QWidget *>(form2)}) {
         for (QWidget *widget : window->findChildren<QWidget *>()) {
@@ -150,7 +150,7 @@ void TestAccessibility::everyNameHoldsItsCaption()
 
 void TestAccessibility::windowsAreWindows()
 {
-    form2->Show(scoresOf(VariedScores));
+    form2->Show(scoresOf(VariedScores), SomeCompletionTime);
     QAccessibleInterface *questionnaire = QAccessible::queryAccessibleInterface(form1);
     QCOMPARE(questionnaire->role(), QAccessible::Window);
     QCOMPARE(questionnaire->text(QAccessible::Name), form1->windowTitle());
@@ -239,7 +239,7 @@ void TestAccessibility::eachStatementIsHeard()
 
 void TestAccessibility::chartSaysTheRanking()
 {
-    form2->Show(scoresOf(VariedScores));
+    form2->Show(scoresOf(VariedScores), SomeCompletionTime);
     form2->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QWidget *chartWidget = control(*form2, "Chart1");
@@ -267,7 +267,7 @@ void TestAccessibility::chartSaysTheRanking()
              qPrintable(description));
 
     // A new pass empties the chart again.
-    form2->Show(scoresOf({3, 9, 5, 5, 9}));
+    form2->Show(scoresOf({3, 9, 5, 5, 9}), SomeCompletionTime);
     QCOMPARE(chart->text(QAccessible::Name), u"Результат. Диаграмма пуста"_s);
     QVERIFY(!chart->state().focusable);
 

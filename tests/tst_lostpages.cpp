@@ -37,7 +37,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -420,9 +419,9 @@ void TstLostPages::everyLostPageIsReported()
     if (qEnvironmentVariableIsSet(ReportClosing)) {
         qInfo("closed at %lld", QDateTime::currentMSecsSinceEpoch());
         // The lookup goes on until the process ends, as a resolver's does;
-        // held from a static, it is no leak.
-        static auto *const outliving = new std::vector<StalledLookup *>;
-        outliving->push_back(lookup.release());
+        // held from static storage, so that a leak check at exit sees it kept.
+        static StalledLookup *const leftRunning = lookup.release();
+        Q_UNUSED(leftRunning);
     }
 }
 

@@ -142,7 +142,7 @@ void TestPalettes::showBothWindows()
     startProgram();
     program->show();
     QVERIFY(QTest::qWaitForWindowExposed(form1));
-    form2->Show(scoresOf(VariedScores));
+    form2->Show(scoresOf(VariedScores), SomeCompletionTime);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
 }
 

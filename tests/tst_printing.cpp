@@ -15,6 +15,7 @@
 #include "privatecupsd.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
+#include "scorelists.h"
 #include "servergate.h"
 #include "testmain.h"
 #include "tform2.h"
@@ -399,7 +400,7 @@ void TstPrinting::printoutPrintsTheResults()
 
     const CategoryScores scores = risingScores();
     TForm2 form;
-    form.Show(scores);
+    form.Show(scores, SomeCompletionTime);
     REQUIRE_NO_BOX(pressPrintout(form));
 
     const QImage image = waitForPage(Queue);
@@ -424,7 +425,8 @@ void TstPrinting::printoutPrintsTheResults()
         = computeChartGeometry(layout.chart.size(), categoryPoints(scores));
     QCOMPARE(geometry.bars.size(), CategoryCount);
     for (int k = 1; k <= CategoryCount; ++k) {
-        const QPointF centre = QRectF(geometry.bars[k - 1].front).center();
+        const QPointF centre
+            = QRectF(geometry.bars[k - 1].front).center() + QPointF(layout.chart.topLeft());
         const QRgb pixel = image.pixel(toPixel(layout.onPage(QRectF(centre, QSizeF())).topLeft()));
         QVERIFY2(isNear(pixel, categoryByNumber(k).color),
                  qPrintable(u"bar %1 is %2"_s.arg(k).arg(colorName(pixel))));
@@ -525,7 +527,7 @@ void TstPrinting::printersAreLookedUpOnlyOnPrintout()
     const int before = m_cupsd.requestsAnsweredWhenSettled();
 
     TForm2 form;
-    form.Show(risingScores());
+    form.Show(risingScores(), SomeCompletionTime);
     QCoreApplication::processEvents();
     QCOMPARE(m_cupsd.requestsAnsweredWhenSettled(), before);
 
@@ -548,7 +550,7 @@ void TstPrinting::noDefaultPrinter()
         REQUIRE_OK(addQueue(queue));
 
     TForm2 form;
-    form.Show(risingScores());
+    form.Show(risingScores(), SomeCompletionTime);
     const QList<BoxReading> boxes = pressPrintout(form);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, NoDefaultPrinterBox);
@@ -581,7 +583,7 @@ void TstPrinting::namedQueueIsMissing()
         writeLpoptions(lpoptions);
 
     TForm2 form;
-    form.Show(risingScores());
+    form.Show(risingScores(), SomeCompletionTime);
     const QList<BoxReading> boxes = pressPrintout(form);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text,
@@ -790,7 +792,7 @@ void TstPrinting::unreachableSchedulerIsReported()
     m_environment.pointAt(path);
 
     TForm2 form;
-    form.Show(risingScores());
+    form.Show(risingScores(), SomeCompletionTime);
     const QList<BoxReading> boxes = pressPrintout(form);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, QMessageBox::Critical);
@@ -993,7 +995,7 @@ void TstPrinting::classWithStoppedPrintersIsReported()
     REQUIRE_OK(m_cupsd.disable(OtherQueue, reason));
 
     TForm2 form;
-    form.Show(risingScores());
+    form.Show(risingScores(), SomeCompletionTime);
     const QList<BoxReading> boxes = pressPrintout(form);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, QMessageBox::Warning);
@@ -1094,7 +1096,7 @@ void TstPrinting::loginProtectedServerIsReported()
 
     constexpr std::chrono::seconds limit{5};
     auto form = std::make_unique<TForm2>(quickPrintTimings(limit));
-    form->Show(risingScores());
+    form->Show(risingScores(), SomeCompletionTime);
     QElapsedTimer clock;
     clock.start();
     const QList<BoxReading> boxes = pressPrintout(*form);
@@ -1223,7 +1225,7 @@ void TstPrinting::closingDuringAConnectEndsPromptly()
     m_environment.pointAt(u"127.0.0.1:%1"_s.arg(host.port()));
 
     auto form = std::make_unique<TForm2>();
-    form->Show(risingScores());
+    form->Show(risingScores(), SomeCompletionTime);
     BoxWatcher watcher;
     QTest::mouseClick(printoutButton(*form), Qt::LeftButton);
     QTRY_VERIFY(host.connectWaiting());

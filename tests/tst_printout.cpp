@@ -1,5 +1,6 @@
-// Printout as pupils use it: a double click prints one page, and results
-// that have gone to the printer are let go without a question.
+// Printout as pupils use it: a double click prints one page, results that
+// have gone to the printer are let go without a question, and each page
+// carries the time its pass was completed.
 
 #include "chartfixtures.h"
 #include "controls.h"
@@ -9,11 +10,15 @@
 #include "privatecupsd.h"
 #include "programfixture.h"
 #include "questionanswers.h"
+#include "scorelists.h"
 #include "testmain.h"
 #include "tform2.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +47,7 @@ private slots:
     void clicksPrintOnePage();
     void printedResultsGoWithoutAQuestion_data();
     void printedResultsGoWithoutAQuestion();
+    void pagesCarryTheirPassesCompletionTime();
 
 private:
     // Printout, then until the job has ended: the window's busy cursor goes.
@@ -50,8 +56,14 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(form2->cursor().shape() != Qt::BusyCursor, JobMs);
     }
 
+    // Answers every statement of a pass by Next, the last at completedAt.
+    void completePass(const QDateTime &completedAt);
+    // Printout, and the text of the page that it printed.
+    QString printedText();
+
     PrivateCupsd m_cupsd;
     PrintTestEnvironment m_environment{m_cupsd};
+    QDateTime m_now; // the questionnaire's clock, where the test sets it
 };
 
 void TestPrintout::initTestCase()
@@ -73,7 +85,7 @@ void TestPrintout::cleanupTestCase()
 void TestPrintout::init()
 {
     startProgram();
-    form2->Show(scoresOf(VariedScores));
+    form2->Show(scoresOf(VariedScores), SomeCompletionTime);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
 }
 
@@ -148,6 +160,73 @@ void TestPrintout::printedResultsGoWithoutAQuestion()
     QCOMPARE(answers.asked().size(), accepted ? 0 : 1);
     QWidget *closed = byQuestionnaire ? static_cast<QWidget *>(form1) : form2;
     QCOMPARE(closed->isVisible(), !accepted);
+}
+
+void TestPrintout::completePass(const QDateTime &completedAt)
+{
+    auto *next = control<QPushButton>(*form1, "Button2");
+    m_now = completedAt.addSecs(-15 * 60);
+    for (int press = 1; press < FinishStep; ++press)
+        QTest::mouseClick(next, Qt::LeftButton);
+    m_now = completedAt;
+    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
+}
+
+QString TestPrintout::printedText()
+{
+    const QStringList before = m_cupsd.pdfFiles(Queue);
+    BoxWatcher boxes;
+    QTest::mouseClick(control(*form2, "Button3"), Qt::LeftButton);
+    waitForTheJob();
+    if (!boxes.boxes().isEmpty()) {
+        QTest::qFail(qPrintable(boxes.texts()), __FILE__, __LINE__);
+        return {};
+    }
+    QStringList pages;
+    if (!QTest::qWaitFor(
+            [&] {
+                pages = m_cupsd.pdfFiles(Queue);
+                for (const QString &page : before)
+                    pages.removeAll(page);
+                return m_cupsd.activeJobs(Queue) == 0 && pages.size() == 1;
+            },
+            JobMs)) {
+        QTest::qFail("the page did not come out", __FILE__, __LINE__);
+        return {};
+    }
+    QProcess pdftotext;
+    pdftotext.start(QStandardPaths::findExecutable(u"pdftotext"_s),
+                    {u"-layout"_s, pages.first(), u"-"_s});
+    if (!pdftotext.waitForFinished(JobMs) || pdftotext.exitCode() != 0) {
+        QTest::qFail("pdftotext failed", __FILE__, __LINE__);
+        return {};
+    }
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+}
+
+// The page says when its pass was completed, by the questionnaire's clock,
+// however long after it is printed; a further pass's page says its own.
+void TestPrintout::pagesCarryTheirPassesCompletionTime()
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    endProgram();
+    startProgram([this] { return m_now; });
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1));
+
+    completePass(QDateTime(QDate(2026, 12, 25), QTime(14, 5, 40)));
+    m_now = QDateTime(QDate(2026, 12, 25), QTime(14, 31));
+    QString text = printedText();
+    QVERIFY2(text.endsWith(u"25 декабря 2026 г., 14:05"_s), qPrintable(text.right(60)));
+
+    // The results window stays open; Start again, and a pass the next day.
+    QTest::mouseClick(control<QPushButton>(*form1, "Button3"), Qt::LeftButton);
+    completePass(QDateTime(QDate(2026, 12, 26), QTime(9, 12)));
+    m_now = QDateTime(QDate(2026, 12, 26), QTime(10, 0));
+    text = printedText();
+    QVERIFY2(text.endsWith(u"26 декабря 2026 г., 09:12"_s), qPrintable(text.right(60)));
 }
 
 PROFTEST_TEST_MAIN(TestPrintout)

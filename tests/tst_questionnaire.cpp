@@ -1,6 +1,7 @@
 #include "questionnaire.h"
 #include "questiontexts.h"
 
+#include <QDateTime>
 #include <QTest>
 
 #include <vector>
@@ -39,6 +40,8 @@ private slots:
     void progress_data();
     void progress();
     void ratingsOfARestartedPass();
+    void completionTime_data();
+    void completionTime();
 };
 
 void TestQuestionnaire::progress_data()
@@ -111,6 +114,43 @@ void TestQuestionnaire::ratingsOfARestartedPass()
         QCOMPARE(questionnaire.Answers()[item], item);
     QCOMPARE(questionnaire.Answers()[FinishStep], 0);
     QCOMPARE(questionnaire.Answers()[TableSize - 1], 0);
+}
+
+void TestQuestionnaire::completionTime_data()
+{
+    QTest::addColumn<Actions>("actions");
+    // The clock reads minute n during the test's n-th action (a Next or a
+    // Restart); -1: no completion time.
+    QTest::addColumn<int>("minute");
+
+    QTest::newRow("none before the first press") << Actions() << -1;
+    QTest::newRow("none while the last item waits for its rating") << nexts(100, 5) << -1;
+    QTest::newRow("the press of Next on item 100") << nexts(101, 5) << 101;
+    QTest::newRow("presses after the completion keep it") << nexts(104, 5) << 101;
+    QTest::newRow("none once a new pass begins") << nexts(101, 5) + restart << -1;
+    QTest::newRow("none in a new pass under way") << nexts(101, 5) + restart + nexts(40, 5) << -1;
+    QTest::newRow("a new pass's own") << nexts(101, 5) + restart + nexts(101, 5) << 203;
+    QTest::newRow("a pass begun again midway") << nexts(60, 5) + restart + nexts(101, 5) << 162;
+}
+
+void TestQuestionnaire::completionTime()
+{
+    QFETCH(Actions, actions);
+    QFETCH(int, minute);
+
+    const QDateTime start(QDate(2026, 12, 25), QTime(12, 0));
+    int action = 0;
+    Questionnaire questionnaire([&] { return start.addSecs(60 * action); });
+    for (const Action &each : actions) {
+        ++action;
+        if (each.kind == Action::Restart)
+            questionnaire.Restart();
+        else
+            questionnaire.Next(each.position);
+    }
+    ++action; // the clock goes on: what was stamped stays
+
+    QCOMPARE(questionnaire.completedAt(), minute < 0 ? QDateTime() : start.addSecs(60 * minute));
 }
 
 QTEST_APPLESS_MAIN(TestQuestionnaire)

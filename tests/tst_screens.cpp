@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "proftestapplication.h"
 #include "programfixture.h"
+#include "scorelists.h"
 #include "testmain.h"
 
 #include <QLabel>
@@ -70,7 +71,7 @@ private:
     {
         program->show();
         QVERIFY(QTest::qWaitForWindowExposed(&program->Form1));
-        program->Form2.Show(CategoryScores());
+        program->Form2.Show(CategoryScores(), SomeCompletionTime);
         QVERIFY(QTest::qWaitForWindowExposed(&program->Form2));
     }
 };

@@ -14,7 +14,7 @@
 #include "systemprinter.h"
 #include "testmain.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -38,7 +38,7 @@ PrintOutcome printResults(SystemPrinter &printer)
 {
     QFuture<PrintOutcome> outcome
         = printer.print(QString(), [](QPainter &painter, const QRectF &page) {
-              drawResultsPage(painter, page, Scores, QDate(2026, 12, 22));
+              drawResultsPage(painter, page, Scores, QDateTime(QDate(2026, 12, 22), QTime(9, 40)));
           });
     // The outcome comes on this thread once the page is judged; here, where
     // no spooler's queue is read, as soon as the watch has looked.
@@ -183,7 +183,8 @@ void TestSystemPrinter::pageIsPrintedOnTheQueuesPaper()
         = computeChartGeometry(layout.chart.size(), categoryPoints(Scores));
     QCOMPARE(geometry.bars.size(), CategoryCount);
     for (int k = 1; k <= CategoryCount; ++k) {
-        const QPointF centre = QRectF(geometry.bars[k - 1].front).center();
+        const QPointF centre
+            = QRectF(geometry.bars[k - 1].front).center() + QPointF(layout.chart.topLeft());
         const QRgb pixel = image.pixel(toPixel(layout.onPage(QRectF(centre, QSizeF())).topLeft()));
         QVERIFY2(isNear(pixel, categoryByNumber(k).color),
                  qPrintable(u"bar %1 is %2"_s.arg(k).arg(QColor(pixel).name())));

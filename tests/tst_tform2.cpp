@@ -110,7 +110,7 @@ void TestTForm2::window()
     QCOMPARE(form2->windowTitle(), resultsCaption());
     QCOMPARE(form2->size(), QSize(817, 713));
 
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     QVERIFY(form2->windowState() & Qt::WindowMaximized);
     QCOMPARE(QApplication::focusWidget(), result());
@@ -142,7 +142,7 @@ void TestTForm2::controls()
 {
     QFETCH(QString, name);
     // As the user meets them: in the window as it is shown.
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     QWidget *widget = control(*form2, name.toLatin1().constData());
 
@@ -199,7 +199,7 @@ void TestTForm2::textsWhenShown()
     QFETCH(QString, text);
     auto *memo = control<QPlainTextEdit>(*form2, name.toLatin1().constData());
 
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     QCOMPARE(memo->toPlainText(), text);
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(memo);
@@ -218,7 +218,7 @@ void TestTForm2::textsWhenShown()
     }
     QVERIFY(!form2->isVisible());
 
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     QCOMPARE(memo->toPlainText(), text);
     QCOMPARE(reader->text(QAccessible::Value), text);
@@ -241,7 +241,7 @@ void TestTForm2::textsFitTheirControls()
 {
     QFETCH(QString, name);
     QFETCH(int, lines);
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     QWidget *widget = control(*form2, name.toLatin1().constData());
     const QString misfit = lines > 0
@@ -252,7 +252,7 @@ void TestTForm2::textsFitTheirControls()
 
 void TestTForm2::resultFillsTheChart()
 {
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     QTest::mouseClick(result(), Qt::LeftButton);
 
     QVERIFY(!result()->isEnabled());
@@ -276,7 +276,7 @@ void TestTForm2::resultFillsTheChart()
 
 void TestTForm2::everyCompletionStartsAfresh()
 {
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     QTest::mouseClick(result(), Qt::LeftButton);
     QCOMPARE(series().points().size(), CategoryCount);
     {
@@ -284,7 +284,7 @@ void TestTForm2::everyCompletionStartsAfresh()
         form2->close();
     }
 
-    form2->Show(scoresOf(QList<int>(CategoryCount, 10)));
+    form2->Show(scoresOf(QList<int>(CategoryCount, 10)), SomeCompletionTime);
     QVERIFY(form2->isVisible());
     QVERIFY(series().isEmpty());
     QVERIFY(result()->isEnabled());
@@ -299,7 +299,7 @@ void TestTForm2::resultShowsThePassItWasShownFor()
     // The scores are copied at the completion: whatever is scored later does
     // not reach this pass's results.
     CategoryScores scores;
-    form2->Show(scores);
+    form2->Show(scores, SomeCompletionTime);
     scores = scoresOf(QList<int>(CategoryCount, 10));
     QTest::mouseClick(result(), Qt::LeftButton);
     for (const BarPoint &point : series().points())
@@ -333,7 +333,7 @@ void TestTForm2::exitAndCloseOnlyHide()
     QFETCH(bool, resultPressed);
     QFETCH(QuestionAnswers::Answer, answer);
     QFETCH(bool, kept);
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     if (resultPressed)
         QTest::mouseClick(result(), Qt::LeftButton);
@@ -372,7 +372,7 @@ void TestTForm2::focusGoesToTheChartAfterResult()
     // passes to the chart, where Enter and Space do nothing, and Tab goes on
     // from there to Exit.
     QFETCH(QString, how);
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     form2->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QCOMPARE(QApplication::focusWidget(), result());
@@ -406,7 +406,7 @@ void TestTForm2::focusGoesToTheChartAfterResult()
 void TestTForm2::chartIsNoTabStopBeforeResult()
 {
     // Without bars Tab goes round the window's controls past the chart.
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     form2->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QWidget *chart = control(*form2, "Chart1");
@@ -420,7 +420,7 @@ void TestTForm2::chartIsNoTabStopBeforeResult()
     // A further pass empties the chart, which leaves the tab order again.
     QTest::mouseClick(result(), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), chart);
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     QCOMPARE(QApplication::focusWidget(), result());
     for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -430,7 +430,7 @@ void TestTForm2::chartIsNoTabStopBeforeResult()
 
 void TestTForm2::pressedResultLooksDisabled()
 {
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     QVERIFY(QTest::qWaitForWindowExposed(form2));
     const QRect area = rectIn(*form2, *result());
     const QImage enabled = rendered(*form2);
@@ -445,7 +445,7 @@ void TestTForm2::exitFocusStandsOut()
 {
     // On the window's own colour, the focused button's outermost pixels
     // contrast with it by at least 3 : 1.
-    form2->Show(spreadScores());
+    form2->Show(spreadScores(), SomeCompletionTime);
     form2->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QWidget *exit = control(*form2, "Button2");

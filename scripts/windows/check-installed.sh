@@ -4,7 +4,9 @@
 # installs it silently twice (the second time over the first), starts the
 # program from its Start-menu entry, goes through a pass by keys, prints
 # without a printer and then through a print server of the run's own, checks
-# the page against the program's page layout, and uninstalls. TOOLS is the
+# the page against the program's page layout and reads its text (the name
+# line, the ranking's header and shared places, the completion time), and
+# uninstalls. TOOLS is the
 # folder of the host tools check-page and print-server. Run by
 # scripts/windows.sh, in its session (session.sh).
 set -euo pipefail
@@ -92,8 +94,11 @@ CUPS_SERVER=$CUPS_SERVER wine "C:\\Program Files\\Proftest\\proftest.exe" &
 program=$!
 session_track "$program"
 window=$(wait_for_window "^Психологический тест - ") || fail "The installed program did not start"
+# The pass is completed at its last key, between these two minutes.
+pass_began=$(date +%s)
 answer_all_by_keys "$window"
 results=$(wait_for_window "$results_title") || fail "No results window after the 100th statement"
+pass_shown=$(date +%s)
 show_chart_by_keys "$results"
 print_by_keys "$results"
 page=
@@ -111,9 +116,35 @@ cp "$page" "$build/printout.pdf"
 # At the resolution the checker reads (tests/cups/printedpage.h).
 pdftoppm -q -r 50 -png -singlefile "$page" "$build/printout"
 # The checker lays the page out as the Linux program does, with this
-# machine's faces, not the Wine prefix's few.
-env -u FONTCONFIG_FILE QT_QPA_PLATFORM=offscreen "$tools/check-page" "$build/printout.png" A4 ||
+# machine's faces, not the Wine prefix's few; it is given each minute in
+# which the pass may have been completed.
+minutes=()
+for ((at = pass_began / 60 * 60; at <= pass_shown; at += 60)); do
+    minutes+=("$(date -d "@$at" +%Y-%m-%dT%H:%M)")
+done
+env -u FONTCONFIG_FILE QT_QPA_PLATFORM=offscreen "$tools/check-page" "$build/printout.png" A4 "${minutes[@]}" ||
     fail "The printout ($build/printout.pdf) is not the results page as laid out"
+# Its text, as Wine's PostScript driver keeps it: the name line, the header,
+# the places that the keyboard pass's ties share, and the completion time.
+# (Wine's driver names the hyphen so that it comes out as a soft hyphen.)
+text=$(pdftotext -layout "$page" - | sed 's/\xc2\xad/-/g')
+check_text() {
+    grep -Eq "$1" <<<"$text" || fail "The printout ($build/printout.pdf) lacks \"$2\""
+}
+check_text 'Фамилия, имя:.*Класс:' 'Фамилия, имя: … Класс:'
+check_text '^ *Место +Баллы +Направление *$' 'Место Баллы Направление'
+check_text '^ *1–2\. +15 +3\. Медицина' '1–2. 15 3. Медицина'
+check_text '^ *1–2\. +15 +14\. Создание уюта' '1–2. 15 14. Создание уюта'
+check_text '^ *19–20\. +-5 +8\. Артисты' '19–20. -5 8. Артисты'
+months=(января февраля марта апреля мая июня июля августа сентября октября ноября декабря)
+completed=$(grep -v '^[[:space:]]*$' <<<"$text" | tail -n 1 | sed 's/^ *//; s/ *$//')
+found=
+for minute in "${minutes[@]}"; do
+    month=${months[$((10#$(date -d "$minute" +%m) - 1))]}
+    [[ $completed == "$(date -d "$minute" +%-d) $month $(date -d "$minute" +'%Y г., %H:%M')" ]] && found=$minute
+done
+[[ -n $found ]] || fail "The printout's last line is \"$completed\", not the pass's completion time (${minutes[*]})"
+echo "The printout carries the name line, the header, the shared places and \"$completed\""
 echo "Printed through Wine and the print server: $build/printout.pdf"
 end_by_exit "$window"
 

@@ -11,10 +11,14 @@ Questionnaire::Step Questionnaire::Next(int position)
 
     m_answers[m_questionNo] = position;
     ++m_questionNo;
-    return {Questions[m_questionNo], m_questionNo == FinishStep};
+    const bool complete = m_questionNo == FinishStep;
+    if (complete)
+        m_completedAt = m_clock();
+    return {Questions[m_questionNo], complete};
 }
 
 void Questionnaire::Restart()
 {
     m_questionNo = 0;
+    m_completedAt = QDateTime();
 }

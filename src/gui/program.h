@@ -15,7 +15,8 @@
 class Program
 {
 public:
-    Program();
+    // The clock stamps each completed pass; tests give one of their own.
+    explicit Program(Questionnaire::Clock clock = &Questionnaire::localTime);
     Q_DISABLE_COPY_MOVE(Program)
 
     // Shows the questionnaire window, as the program does at start-up.

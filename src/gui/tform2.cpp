@@ -14,7 +14,6 @@
 #include "windowtexts.h"
 
 #include <QCloseEvent>
-#include <QDate>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -112,10 +111,11 @@ TForm2::TForm2(const JobTimings &printTimings, QWidget *parent)
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
 }
 
-void TForm2::Show(const CategoryScores &scores)
+void TForm2::Show(const CategoryScores &scores, const QDateTime &completedAt)
 {
     // Each pass shows its own results, scored at its completion.
     m_scores = scores;
+    m_completedAt = completedAt;
     setUnprinted(true);
     Chart1->clear();
     describeChart();
@@ -218,10 +218,11 @@ void TForm2::Button3Click()
         return;
     }
     setCursor(Qt::BusyCursor);
-    // The results as they stand at the press, whenever the page is drawn.
+    // The results as they stand at the press, whenever the page is drawn;
+    // the page is dated by the pass, not by the press.
     const PageDrawer drawPage
-        = [scores = m_scores, date = QDate::currentDate()](QPainter &painter, const QRectF &page) {
-              drawResultsPage(painter, page, scores, date);
+        = [scores = m_scores, completedAt = m_completedAt](QPainter &painter, const QRectF &page) {
+              drawResultsPage(painter, page, scores, completedAt);
           };
     m_printer->print(QString(), drawPage).then(this, [this](const PrintOutcome &outcome) {
         unsetCursor();

@@ -4,6 +4,8 @@
 #include "fixedlayoutwindow.h"
 #include "pageprinter.h"
 
+#include <QDateTime>
+
 class BarChart;
 class DiscardQuestion;
 class QPlainTextEdit;
@@ -20,9 +22,9 @@ public:
     // Tests hand the printer shorter times.
     explicit TForm2(const JobTimings &printTimings, QWidget *parent = nullptr);
 
-    // Shows the window for a pass that has just been completed, with the
-    // chart empty until Result is pressed.
-    void Show(const CategoryScores &scores);
+    // Shows the window for a pass that has just been completed, at
+    // completedAt, with the chart empty until Result is pressed.
+    void Show(const CategoryScores &scores, const QDateTime &completedAt);
 
     void Button1Click(); // Result
     void Button2Click(); // Exit
@@ -46,6 +48,7 @@ private:
     void describeChart();
 
     CategoryScores m_scores;
+    QDateTime m_completedAt;
     bool m_shownBefore = false;
     bool m_textsLaidOut = false;
     bool m_unprinted = false;
