@@ -10,6 +10,7 @@
 #include "questionanswers.h"
 #include "questiontexts.h"
 #include "scorelists.h"
+#include "spokenresults.h"
 #include "testmain.h"
 
 #include <QAccessible>
@@ -250,20 +251,22 @@ void TestAccessibility::chartSaysTheRanking()
     QTest::keyClick(control(*form2, "Button1"), Qt::Key_Space);
     QCOMPARE(QApplication::focusWidget(), chartWidget);
     QVERIFY(chart->state().focused);
-    // The three best, then all twenty from the highest; equal scores in the
-    // order of the categories, as on the printed page.
+    // The three best, then all twenty from the highest; equal scores share
+    // their place, named in the order of the categories, as on the printed page.
     QCOMPARE(chart->text(QAccessible::Name),
-             u"Результат. 1. Героический труд — 30 баллов; 2. Образование — 27 баллов; "
-             u"3. Торговля — 25 баллов"_s);
+             u"Результат. 1 место: Героический труд — 30 баллов; 2 место: Образование — 27 баллов; "
+             u"3 место: Торговля — 25 баллов"_s);
     const QString description = chart->text(QAccessible::Description);
-    QVERIFY2(description.contains(u"1. Героический труд — 30 баллов; 2. Образование — 27 баллов; "
-                                  u"3. Торговля — 25 баллов; 4. Управление — 22 балла; "
-                                  u"5. Рабочие — 18 баллов;"_s),
+    QVERIFY2(description.startsWith(
+                 u"Все направления, от большего балла к меньшему: 1 место: Героический труд — 30 "
+                 u"баллов; 2 место: Образование — 27 баллов; 3 место: Торговля — 25 баллов; "
+                 u"4 место: Управление — 22 балла; 5 место: Рабочие — 18 баллов;"_s),
              qPrintable(description));
-    QVERIFY2(description.contains(u"; 14. Транспорт — 1 балл; 15. Медицина — 0 баллов; "
-                                  u"16. Домашнее хозяйство — 0 баллов; 17. Наука — -3 балла;"_s),
-             qPrintable(description));
-    QVERIFY2(description.endsWith(u"; 20. Юристы, политологи — -20 баллов."_s),
+    QVERIFY2(
+        description.contains(u"; 14 место: Транспорт — 1 балл; 15–16 место: Медицина и "
+                             u"Домашнее хозяйство — по 0 баллов; 17 место: Наука — -3 балла;"_s),
+        qPrintable(description));
+    QVERIFY2(description.endsWith(u"; 20 место: Юристы, политологи — -20 баллов."_s),
              qPrintable(description));
 
     // A new pass empties the chart again.
@@ -271,11 +274,21 @@ void TestAccessibility::chartSaysTheRanking()
     QCOMPARE(chart->text(QAccessible::Name), u"Результат. Диаграмма пуста"_s);
     QVERIFY(!chart->state().focusable);
 
-    // A tie with the third is among the best, as it is bold on the page.
+    // Ties are shared places, and a tie with the third is among the best, as
+    // it is bold on the page.
     QTest::keyClick(control(*form2, "Button1"), Qt::Key_Space);
     QCOMPARE(chart->text(QAccessible::Name),
-             u"Результат. 1. Наука — 9 баллов; 2. Духовность — 9 баллов; "
-             u"3. Медицина — 5 баллов; 4. Торговля — 5 баллов"_s);
+             u"Результат. 1–2 место: Наука и Духовность — по 9 баллов; "
+             u"3–4 место: Медицина и Торговля — по 5 баллов"_s);
+
+    // However many tie, the name stays short; the description names them all.
+    form2->Show(scoresOf({}));
+    QTest::keyClick(control(*form2, "Button1"), Qt::Key_Space);
+    QCOMPARE(chart->text(QAccessible::Name),
+             u"Результат. 1–20 место: Странствия, Наука, Медицина, Торговля, Духовность и ещё 15 "
+             u"направлений с тем же баллом — по 0 баллов"_s);
+    for (int k = 1; k <= CategoryCount; ++k)
+        QVERIFY(chart->text(QAccessible::Description).contains(spokenCategoryName(k)));
 }
 
 void TestAccessibility::keyboardAlone()

@@ -36,6 +36,10 @@ constexpr QRect Button2Rect{712, 400, 105, 33};
 constexpr QRect Memo2Rect{8, 440, 801, 273};
 constexpr QRect Button3Rect{712, 448, 105, 33};
 
+// The chart's name names at most this many categories: with many at one
+// score, the rest are counted.
+constexpr int ChartNameNames = 5;
+
 QPlainTextEdit *memo(QWidget *parent, const char *name, const QRect &rect)
 {
     auto *result = place(new QPlainTextEdit(parent), name, rect);
@@ -168,16 +172,17 @@ void TForm2::Button1Click()
 
 void TForm2::describeChart()
 {
-    // The chart's title, then the scores from the highest: the best, as the
-    // page prints them in bold (ties with the third too), and in the
-    // description all of them.
+    // The chart's title, then the scores from the highest, equal scores
+    // sharing their place: the best places, as the page prints them in bold
+    // (ties with the third too), with a few names however many tie; and in
+    // the description all of them.
     if (Chart1->Series1().isEmpty()) {
         Chart1->setAccessibleName(u"Результат. Диаграмма пуста"_s);
         Chart1->setAccessibleDescription(u"Баллы появятся после нажатия кнопки Результат"_s);
         return;
     }
-    Chart1->setAccessibleName(u"Результат. "_s
-                              + rankedScoresText(m_scores, bestPlaceCount(m_scores)));
+    Chart1->setAccessibleName(
+        u"Результат. "_s + rankedScoresText(m_scores, bestPlaceCount(m_scores), ChartNameNames));
     Chart1->setAccessibleDescription(u"Все направления, от большего балла к меньшему: "_s
                                      + rankedScoresText(m_scores) + u'.');
 }
