@@ -11,6 +11,7 @@
 #include "questiontexts.h"
 #include "scorelists.h"
 #include "spokenresults.h"
+#include "spokenstatus.h"
 #include "testmain.h"
 
 #include <QAccessible>
@@ -55,6 +56,9 @@ private slots:
     void eachStatementIsHeard();
     void chartSaysTheRanking();
     void keyboardAlone();
+    void startSaysHowToBegin();
+    void statusesWhereTheFocusGoes_data();
+    void statusesWhereTheFocusGoes();
 
 private:
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -77,6 +81,7 @@ void TestAccessibility::init()
 
 void TestAccessibility::cleanup()
 {
+    SpokenStatus::setListeningForTesting(std::nullopt);
     endProgram();
 }
 
@@ -172,20 +177,30 @@ void TestAccessibility::trackBarTellsItsItemAndValue()
     QCOMPARE(value->minimumValue().toInt(), 0);
     QCOMPARE(value->maximumValue().toInt(), 10);
     QCOMPARE(trackBar->text(QAccessible::Name), u"Оценка"_s);
-    QVERIFY(trackBar->text(QAccessible::Description).contains(u"от 0 до 10"_s));
+    const QString scale = u"0 — совсем не хочу, 10 — очень хочу"_s;
+    QVERIFY(trackBar->text(QAccessible::Description).contains(scale));
 
-    QTest::mouseClick(control<QPushButton>(*form1, "Button2"), Qt::LeftButton);
+    // The statement, its place, and the scale at the first statement only.
+    auto *next = control<QPushButton>(*form1, "Button2");
+    QTest::mouseClick(next, Qt::LeftButton);
     QCOMPARE(trackBar->text(QAccessible::Name), Questions[1].toString());
+    QVERIFY(trackBar->text(QAccessible::Description).startsWith(u"Утверждение 1 из 100. "_s));
+    QVERIFY(trackBar->text(QAccessible::Description).contains(scale));
     control<QSlider>(*form1, "TrackBar2")->setValue(8);
     QCOMPARE(value->currentValue().toInt(), 8);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(trackBar->text(QAccessible::Description), u"Утверждение 2 из 100"_s);
 }
 
 void TestAccessibility::eachStatementIsHeard_data()
 {
     QTest::addColumn<QString>("pressedBy");
-    QTest::newRow("Space on Next") << u"Space on Next"_s;
-    QTest::newRow("Enter on the track bar") << u"Enter on the track bar"_s;
-    QTest::newRow("a click on Next") << u"a click on Next"_s;
+    QTest::addColumn<bool>("listening"); // a screen reader
+    for (const bool listening : {true, false}) {
+        const char *reader = listening ? "with a screen reader" : "without";
+        for (const char *pressedBy : {"Space on Next", "Enter on the track bar", "a click on Next"})
+            QTest::addRow("%s, %s", pressedBy, reader) << QString::fromUtf8(pressedBy) << listening;
+    }
 }
 
 // A screen reader presents a control that takes the focus, with its name and
@@ -196,6 +211,8 @@ void TestAccessibility::eachStatementIsHeard_data()
 void TestAccessibility::eachStatementIsHeard()
 {
     QFETCH(QString, pressedBy);
+    QFETCH(bool, listening);
+    SpokenStatus::setListeningForTesting(listening);
     auto *next = control<QPushButton>(*form1, "Button2");
     auto *trackBar = control<QSlider>(*form1, "TrackBar2");
     if (pressedBy == u"Enter on the track bar")
@@ -218,9 +235,11 @@ void TestAccessibility::eachStatementIsHeard()
         QCOMPARE(QApplication::focusWidget(), trackBar);
         if (hadFocus) {
             // A screen reader says a control once as it takes the focus: the
-            // track bar comes to it as a new object.
-            QVERIFY(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(trackBar))
-                    != before);
+            // track bar comes to it as a new object, and only to one that
+            // listens.
+            QCOMPARE(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(trackBar))
+                         != before,
+                     listening);
         } else {
             QVERIFY(!focusChanges.isEmpty());
             QCOMPARE(focusChanges.last().at(1).value<QWidget *>(), trackBar);
@@ -342,6 +361,85 @@ void TestAccessibility::keyboardAlone()
         key(Qt::Key_Tab);
     key(Qt::Key_Space);
     QVERIFY(!form1->isVisible());
+}
+
+// Exit has the focus at start, and a screen reader says it first: with the
+// instructions and the keys that begin the test, this once.
+void TestAccessibility::startSaysHowToBegin()
+{
+    QWidget *exit = control(*form1, "Button1");
+    QCOMPARE(QApplication::focusWidget(), exit);
+    const QString first = exit->accessibleDescription();
+    QVERIFY2(first.contains(u"оцените, насколько Вам хотелось бы ЕЖЕДНЕВНО"_s), qPrintable(first));
+    QVERIFY2(first.endsWith(u"нажмите Tab, затем Пробел на кнопке «Далее»."_s), qPrintable(first));
+    QVERIFY2(!first.contains(u'\n') && !first.contains(u"  "_s), qPrintable(first));
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control(*form1, "Button2"));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), exit);
+    QCOMPARE(exit->accessibleDescription(), u"Закрыть программу"_s);
+}
+
+enum class Happening { StartAgain, ResultsClosed };
+
+void TestAccessibility::statusesWhereTheFocusGoes_data()
+{
+    QTest::addColumn<Happening>("happening");
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<QString>("focusWith"); // the control with a screen reader
+    QTest::addColumn<QString>("focusWithout"); // without one: the design's
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("Start again, with a screen reader")
+        << Happening::StartAgain << true << u"Button2"_s << QString()
+        << u"Начат новый тест. Нажмите Пробел, чтобы перейти к первому утверждению"_s;
+    QTest::newRow("Start again, without")
+        << Happening::StartAgain << false << QString() << u"Button3"_s << QString();
+    QTest::newRow("results closed, with a screen reader")
+        << Happening::ResultsClosed << true << u"Button3"_s << QString()
+        << u"Тест окончен. Нажмите Пробел, чтобы начать тест заново, или Tab, чтобы перейти к "
+           u"кнопке «Выход»"_s;
+    QTest::newRow("results closed, without")
+        << Happening::ResultsClosed << false << QString() << u"Form1"_s << QString();
+}
+
+// What happens without a word on the screen is said where the focus goes, by
+// the control that takes it; without a screen reader the focus stays where
+// the design puts it.
+void TestAccessibility::statusesWhereTheFocusGoes()
+{
+    QFETCH(Happening, happening);
+    QFETCH(bool, listening);
+    SpokenStatus::setListeningForTesting(listening);
+    auto *next = control<QPushButton>(*form1, "Button2");
+    for (int press = 0; press <= QuestionCount; ++press)
+        QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(form2->isVisible());
+    QuestionAnswers answers(QuestionAnswers::Answer::Discard);
+    form2->close();
+    form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    if (happening == Happening::StartAgain) {
+        auto *startAgain = control<QPushButton>(*form1, "Button3");
+        startAgain->setFocus();
+        QTest::keyClick(startAgain, Qt::Key_Space);
+        QCOMPARE(state->QuestionNo(), 0);
+    }
+
+    QFETCH(QString, focusWith);
+    QFETCH(QString, focusWithout);
+    const QString expected = listening ? focusWith : focusWithout;
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus->objectName(), expected);
+    if (!listening)
+        return;
+    QFETCH(QString, status);
+    QCOMPARE(focus->accessibleDescription(), status);
+    // Once the focus moves on, the control is described as ever.
+    key(Qt::Key_Tab);
+    QVERIFY(focus->accessibleDescription() != status);
+    QVERIFY(!focus->accessibleDescription().isEmpty());
 }
 
 PROFTEST_TEST_MAIN(TestAccessibility)

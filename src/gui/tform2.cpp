@@ -9,7 +9,9 @@
 #include "printmessages.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
+#include "spokenquestionnaire.h"
 #include "spokenresults.h"
+#include "spokenstatus.h"
 #include "windowstyle.h"
 #include "windowtexts.h"
 
@@ -69,6 +71,7 @@ TForm2::TForm2(const JobTimings &printTimings, QWidget *parent)
     : FixedLayoutWindow(FramePosition, ClientSize, parent)
     , m_discardQuestion(new DiscardQuestion(this))
     , m_printer(new PagePrinter(printTimings, this))
+    , m_status(new SpokenStatus(this))
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(resultsCaption());
@@ -204,6 +207,7 @@ void TForm2::closeEvent(QCloseEvent *event)
     }
     setUnprinted(false);
     FixedLayoutWindow::closeEvent(event);
+    emit closed();
 }
 
 void TForm2::setUnprinted(bool unprinted)
@@ -235,6 +239,10 @@ void TForm2::Button3Click()
         if (outcome.status == PrintOutcome::Status::Accepted
             || outcome.status == PrintOutcome::Status::Held)
             setUnprinted(false);
+        // A page that went out shows no box: a screen reader's user hears
+        // where it went, on the button that sent it.
+        if (outcome.status == PrintOutcome::Status::Accepted && isVisible())
+            m_status->say(Button3, pagePrinted(outcome.printer));
         // The outcome comes back as a value: nothing is thrown through the
         // toolkit's event delivery. A page that waits will still print: a
         // warning, not an error.
