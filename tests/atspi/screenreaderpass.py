@@ -346,10 +346,15 @@ try:
                 break
         else:
             fail("Tab does not reach Start again")
+        # With a screen reader, Start again hands the focus to Next, which
+        # says that a new test has begun; Space there brings statement 1.
         position = len(heard)
-        keys("space", "shift+Tab")
-        position, _ = wait_until(lambda: focused(Atspi.Role.SLIDER, "Оценка", position), "the track bar")
-        keys("Return")
+        keys("space")
+        position, next_button = wait_until(lambda: focused(Atspi.Role.PUSH_BUTTON, "Далее", position),
+                                           "Next after Start again")
+        if not next_button["description"].startswith("Начат новый тест"):
+            fail(f"Start again does not say a new test has begun: {next_button['description']!r}")
+        keys("space")
         position = one_pass(position, 2)
         position, _ = wait_until(lambda: activated(results_name, position),
                                  "results window brought to the front, active, at the second completion")
