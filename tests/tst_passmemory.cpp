@@ -13,13 +13,13 @@
 #include <QSlider>
 #include <QTest>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
 #endif
 
 namespace {
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // What the heap holds now, mapped blocks included.
 qint64 heapInUse()
 {
@@ -46,8 +46,8 @@ void TestPassMemory::cleanup()
 
 void TestPassMemory::passesLeaveMemoryFlat()
 {
-#if !defined(__GLIBC__)
-    QSKIP("The heap is measured with glibc's mallinfo2()");
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("The heap is measured through glibc's allocator (mallinfo2()), not in this build");
 #else
     constexpr int WarmUp = 5;
     constexpr int Passes = 300;
