@@ -1,8 +1,7 @@
 #include "spokenstatus.h"
 
 #include <QAccessible>
-#include <QEvent>
-#include <QFocusEvent>
+#include <QApplication>
 #include <QWidget>
 
 namespace {
@@ -14,6 +13,7 @@ std::optional<bool> listeningForTesting;
 SpokenStatus::SpokenStatus(QObject *parent)
     : QObject(parent)
 {
+    connect(qApp, &QApplication::focusChanged, this, &SpokenStatus::focusChanged);
 }
 
 bool SpokenStatus::listening()
@@ -40,7 +40,6 @@ void SpokenStatus::describeUntilFocusLeaves(QWidget *control, const QString &sta
         restore();
         m_control = control;
         m_ownDescription = control->accessibleDescription();
-        control->installEventFilter(this);
     }
     control->setAccessibleDescription(status);
 }
@@ -61,23 +60,19 @@ void SpokenStatus::focusAnew(QWidget *control)
     QAccessible::updateAccessibility(&focus);
 }
 
-bool SpokenStatus::eventFilter(QObject *watched, QEvent *event)
+void SpokenStatus::focusChanged(QWidget *, QWidget *now)
 {
-    // The window losing the activation, or a menu opening, takes the focus
-    // only for a while: it comes back to the control, with the status.
-    if (watched == m_control && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            restore();
-    }
-    return QObject::eventFilter(watched, event);
+    // Another control has the focus: the status is said, or was not wanted.
+    // None has it while the window is inactive or hidden, and the focus
+    // comes back to the control with the status.
+    if (now && now != m_control)
+        restore();
 }
 
 void SpokenStatus::restore()
 {
     if (!m_control)
         return;
-    m_control->removeEventFilter(this);
     m_control->setAccessibleDescription(m_ownDescription);
     m_control = nullptr;
 }

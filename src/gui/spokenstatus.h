@@ -11,8 +11,8 @@ class QWidget;
 // A short status for a screen reader: what happened and what to press. Qt
 // 6.4 has no announcement event, and what a screen reader (Orca) says
 // reliably is the control that takes the focus: its name, role, value and
-// description. So the status is a control's description until the focus
-// leaves the control, and the control takes the focus, or, if it has it,
+// description. So the status is a control's description until another
+// control takes the focus, and the control takes the focus, or, if it has it,
 // takes it anew as a new accessible object: a screen reader says an object
 // once however often it is focused.
 //
@@ -30,19 +30,18 @@ public:
     static void setListeningForTesting(std::optional<bool> listening);
 
     // While listening: control takes the focus, or anew, described by status
-    // until the focus leaves it.
+    // until another control takes the focus.
     void say(QWidget *control, const QString &status);
-    // Described by status until the focus, which is to bring it, leaves it.
+    // Described by status until another control takes the focus, for a
+    // control that has or is to have it anyway.
     void describeUntilFocusLeaves(QWidget *control, const QString &status);
 
     // The focus to control; one that has it already is presented anew while
     // listening.
     static void focusAnew(QWidget *control);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    void focusChanged(QWidget *old, QWidget *now);
     void restore();
 
     QPointer<QWidget> m_control;
