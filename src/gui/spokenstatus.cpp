@@ -30,11 +30,11 @@ void SpokenStatus::say(QWidget *control, const QString &status)
 {
     if (!listening())
         return;
-    describeUntilFocusLeaves(control, status);
+    describeUntilFocusMovesOn(control, status);
     focusAnew(control);
 }
 
-void SpokenStatus::describeUntilFocusLeaves(QWidget *control, const QString &status)
+void SpokenStatus::describeUntilFocusMovesOn(QWidget *control, const QString &status)
 {
     if (m_control != control) {
         restore();

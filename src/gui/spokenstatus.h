@@ -34,7 +34,7 @@ public:
     void say(QWidget *control, const QString &status);
     // Described by status until another control takes the focus, for a
     // control that has or is to have it anyway.
-    void describeUntilFocusLeaves(QWidget *control, const QString &status);
+    void describeUntilFocusMovesOn(QWidget *control, const QString &status);
 
     // The focus to control; one that has it already is presented anew while
     // listening.

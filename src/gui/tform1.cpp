@@ -156,7 +156,7 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     Button1->setAccessibleDescription(u"Закрыть программу"_s);
     // Exit has the focus at start: a screen reader says it first, and with
     // it the instructions and how to begin, which the memo shows the eye.
-    m_status->describeUntilFocusLeaves(Button1, spokenStart());
+    m_status->describeUntilFocusMovesOn(Button1, spokenStart());
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Memo1);
