@@ -56,6 +56,7 @@ private slots:
     void eachStatementIsHeard();
     void chartSaysTheRanking();
     void keyboardAlone();
+    void startSaysHowToBegin_data();
     void startSaysHowToBegin();
     void statusesWhereTheFocusGoes_data();
     void statusesWhereTheFocusGoes();
@@ -363,20 +364,31 @@ void TestAccessibility::keyboardAlone()
     QVERIFY(!form1->isVisible());
 }
 
+void TestAccessibility::startSaysHowToBegin_data()
+{
+    QTest::addColumn<bool>("byMouse"); // Next clicked rather than Tab pressed
+    QTest::newRow("Tab") << false;
+    QTest::newRow("a click on Next") << true;
+}
+
 // Exit has the focus at start, and a screen reader says it first: with the
 // instructions and the keys that begin the test, this once.
 void TestAccessibility::startSaysHowToBegin()
 {
+    QFETCH(bool, byMouse);
     QWidget *exit = control(*form1, "Button1");
     QCOMPARE(QApplication::focusWidget(), exit);
     const QString first = exit->accessibleDescription();
     QVERIFY2(first.contains(u"оцените, насколько Вам хотелось бы ЕЖЕДНЕВНО"_s), qPrintable(first));
     QVERIFY2(first.endsWith(u"нажмите Tab, затем Пробел на кнопке «Далее»."_s), qPrintable(first));
     QVERIFY2(!first.contains(u'\n') && !first.contains(u"  "_s), qPrintable(first));
-    key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), control(*form1, "Button2"));
-    key(Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), exit);
+    if (byMouse)
+        QTest::mouseClick(control(*form1, "Button2"), Qt::LeftButton);
+    else
+        key(Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != exit);
+    QCOMPARE(exit->accessibleDescription(), u"Закрыть программу"_s);
+    exit->setFocus();
     QCOMPARE(exit->accessibleDescription(), u"Закрыть программу"_s);
 }
 
