@@ -14,8 +14,9 @@ Orca and everything it talks to run in a PID namespace of their own, so
 that Orca neither sees nor stops the developer's own screen reader. Where no
 namespace can be made and the user's own Orca runs, the test is skipped.
 
-Exit status 77 (skipped) only where a tool the test needs is missing, or as
-above. --transcript FILE keeps what was said, one utterance a line.
+Exit status 77 (skipped) only where a tool the test needs is missing, as
+above, or where it is not run as root, which the tests' private print server
+needs. --transcript FILE keeps what was said, one utterance a line.
 """
 
 import argparse
@@ -83,19 +84,20 @@ if stage == "":
                           "speech-dispatcher": "speech-dispatcher"}.items():
         if not shutil.which(tool):
             skip(f"{tool} (package {package}) is missing")
+    # The tests' private print server runs as root only, as the print tests do.
+    if os.geteuid() != 0:
+        skip("the tests' private print server, which takes the printed page, runs only as root")
     os.environ["PROFTEST_ORCA_STAGE"] = "namespace"
-    # As root a PID namespace needs no user namespace, in which the print
-    # server could not run its backends as another user.
-    ways = (["unshare"], ["unshare", "--user", "--map-root-user"])
-    for unshare in ways if os.getuid() == 0 else ways[::-1]:
-        command = unshare + ["--pid", "--fork", "--mount-proc", "--kill-child"]
-        if shutil.which("unshare") and subprocess.run(
-                command + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
-            os.execvp(command[0], command + [sys.executable, *sys.argv])
+    # As root a PID namespace needs no user namespace (in one, the print
+    # server could not run its backends as another user).
+    command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+    if shutil.which("unshare") and subprocess.run(
+            command + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+        os.execvp(command[0], command + [sys.executable, *sys.argv])
     if user_orcas():
         skip("your own Orca runs and no PID namespace can be made for the test's Orca "
              "(unshare --pid); Orca 43 will not start beside another")
-    os.environ["PROFTEST_ORCA_STAGE"] = "shared"
+    stage = os.environ["PROFTEST_ORCA_STAGE"] = "shared"
 if stage in ("namespace", "shared"):
     os.environ["PROFTEST_ORCA_STAGE"] = "bus"
     os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
