@@ -99,6 +99,8 @@ if stage == "":
              "(unshare --pid); Orca 43 will not start beside another")
     stage = os.environ["PROFTEST_ORCA_STAGE"] = "shared"
 if stage in ("namespace", "shared"):
+    # Whether the test's Orca sees the user's processes.
+    os.environ["PROFTEST_ORCA_PROCESSES"] = stage
     os.environ["PROFTEST_ORCA_STAGE"] = "bus"
     os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
 
@@ -297,9 +299,20 @@ try:
             environment[name] = value.strip("'")
     printed_folder = environment["PRINT_OUTPUT"]
 
-    start([sys.executable, "-c", LINE_BY_LINE, log_path, shutil.which("orca"), f"--debug-file={log_path}"])
+    orca = start([sys.executable, "-c", LINE_BY_LINE, log_path, shutil.which("orca"),
+                  f"--debug-file={log_path}"])
     transcript = Transcript()
-    transcript.wait_for(r"Screen reader on", "that it is on", timeout=30)
+
+    def orca_on():
+        if orca.poll() is not None:
+            # Beside another Orca of the user's, Orca 43 will not start.
+            if os.environ.get("PROFTEST_ORCA_PROCESSES") == "shared" and user_orcas():
+                skip("your own Orca started meanwhile, and the test's will not start beside it")
+            fail(f"Orca ended with status {orca.returncode} before it was on")
+        return any("Screen reader on" in text for text in spoken())
+
+    wait_for(orca_on, "Orca saying that it is on", timeout=30)
+    transcript.wait_for(r"Screen reader on", "that it is on")
 
     environment["QT_QPA_PLATFORM"] = "xcb"
     program = start([args.program])
