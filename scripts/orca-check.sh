@@ -4,8 +4,10 @@
 # speech-dispatcher's dummy module and libao's null driver, so nothing is
 # heard. It presses the keys of a pass (Tab, Space, a rating and Enter for
 # the statements, Result, Tab) and prints what Orca would have said, from its
-# debug log. Not part of the test suite: the suite's screen-reader tests
-# listen on the accessibility bus themselves (tests/atspi/).
+# debug log. The suite's own Orca test (tests/atspi/orcapass.py, ctest -L
+# orca) asserts what is said; this one only shows it. Orca runs in a PID
+# namespace of its own: the developer's own Orca is neither seen nor stopped;
+# where no namespace can be made and it runs, the check is skipped (exit 77).
 # Usage: scripts/orca-check.sh [build-folder]   (default: build, which
 # scripts/setup.sh brings up to date first)
 # Leaves Orca's whole log in <build-folder>/orca-check/orca.log.
@@ -19,9 +21,30 @@ else
     build=$(cd "$1" && pwd)
     [[ -x $build/src/proftest ]] || { echo "no $build/src/proftest; build it first" >&2; exit 1; }
 fi
-ensure_packages orca speech-dispatcher libao4 at-spi2-core dbus-daemon xvfb openbox xdotool
+ensure_packages orca speech-dispatcher libao4 at-spi2-core dbus-daemon xvfb openbox xdotool util-linux
 # Orca writes what it would say in the locale's encoding.
 export LANG=C.UTF-8
+
+# Orca 43 finds other Orcas by their process names: with --replace it kills
+# every one of the user's, the user's own screen reader among them, and
+# without it it will not start beside one. The check's Orca runs in a PID
+# namespace of its own, where it sees no other.
+if [[ ${PROFTEST_ORCA_NAMESPACE:-} != 1 ]]; then
+    export PROFTEST_ORCA_NAMESPACE=1
+    # As root no user namespace is needed; a user needs one to make the other.
+    ways=("unshare --user --map-root-user" "unshare")
+    ((EUID != 0)) || ways=("unshare" "unshare --user --map-root-user")
+    for way in "${ways[@]}"; do
+        if $way --pid --fork --mount-proc --kill-child true 2>/dev/null; then
+            exec $way --pid --fork --mount-proc --kill-child "$0" "$build"
+        fi
+    done
+    if pgrep -u "$EUID" -x orca >/dev/null; then
+        echo "SKIP: your own Orca runs, and no PID namespace can be made here for the check's" \
+             "(unshare --pid); Orca 43 will not start beside it, and the check does not stop it" >&2
+        exit 77
+    fi
+fi
 
 if [[ ${PROFTEST_PRIVATE_BUS:-} != 1 ]]; then
     PROFTEST_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$build"
@@ -48,7 +71,7 @@ Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$out/display" 2>/dev/nu
 for _ in $(seq 50); do [[ -s $out/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$out/display")
 openbox >/dev/null 2>&1 & pids+=($!)
-orca --replace --debug-file="$out/orca.log" >/dev/null 2>&1 & pids+=($!)
+orca --debug-file="$out/orca.log" >/dev/null 2>&1 & pids+=($!)
 sleep 4 # Orca says "Screen reader on." when it is ready
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$build/src/proftest" >/dev/null 2>&1 & pids+=($!)
 sleep 3

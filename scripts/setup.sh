@@ -6,7 +6,7 @@
 #   so no printer driver is installed and the machine's print system gains no
 #   queue), the desktop-file validators, memcheck, Qt Charts for the
 #   benchmarks, which the suite builds and smoke-runs, and what the
-#   screen-reader tests run on (the accessibility bus, Xvfb, Weston).
+#   screen-reader tests run on (the accessibility bus, Xvfb, Weston, Orca).
 #   --list-packages prints the Debian packages it would install, one a line,
 #   and does nothing else.
 # There is one build folder, build/, and what --tests adds to it stays: a
@@ -36,6 +36,9 @@ if $tests; then
     # The screen-reader tests: a private session bus, the accessibility bus
     # and a listener on it, X11 with a window manager, Wayland, and keys.
     packages+=(dbus-daemon at-spi2-core python3-pyatspi xvfb openbox weston xdotool)
+    # The test that listens to Orca itself: its speech to speech-dispatcher's
+    # dummy module and libao's null driver, and a PID namespace of its own.
+    packages+=(orca speech-dispatcher libao4 util-linux)
     options+=(-DPROFTEST_BUILD_BENCHMARKS=ON)
 fi
 if $list; then

@@ -10,6 +10,8 @@
 #include "questionanswers.h"
 #include "questiontexts.h"
 #include "scorelists.h"
+#include "spokenresults.h"
+#include "spokenstatus.h"
 #include "testmain.h"
 
 #include <QAccessible>
@@ -54,6 +56,10 @@ private slots:
     void eachStatementIsHeard();
     void chartSaysTheRanking();
     void keyboardAlone();
+    void startSaysHowToBegin_data();
+    void startSaysHowToBegin();
+    void statusesWhereTheFocusGoes_data();
+    void statusesWhereTheFocusGoes();
 
 private:
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -76,6 +82,7 @@ void TestAccessibility::init()
 
 void TestAccessibility::cleanup()
 {
+    SpokenStatus::setListeningForTesting(std::nullopt);
     endProgram();
 }
 
@@ -171,20 +178,30 @@ void TestAccessibility::trackBarTellsItsItemAndValue()
     QCOMPARE(value->minimumValue().toInt(), 0);
     QCOMPARE(value->maximumValue().toInt(), 10);
     QCOMPARE(trackBar->text(QAccessible::Name), u"Оценка"_s);
-    QVERIFY(trackBar->text(QAccessible::Description).contains(u"от 0 до 10"_s));
+    const QString scale = u"0 — совсем не хочу, 10 — очень хочу"_s;
+    QVERIFY(trackBar->text(QAccessible::Description).contains(scale));
 
-    QTest::mouseClick(control<QPushButton>(*form1, "Button2"), Qt::LeftButton);
+    // The statement, its place, and the scale at the first statement only.
+    auto *next = control<QPushButton>(*form1, "Button2");
+    QTest::mouseClick(next, Qt::LeftButton);
     QCOMPARE(trackBar->text(QAccessible::Name), Questions[1].toString());
+    QVERIFY(trackBar->text(QAccessible::Description).startsWith(u"Утверждение 1 из 100. "_s));
+    QVERIFY(trackBar->text(QAccessible::Description).contains(scale));
     control<QSlider>(*form1, "TrackBar2")->setValue(8);
     QCOMPARE(value->currentValue().toInt(), 8);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(trackBar->text(QAccessible::Description), u"Утверждение 2 из 100"_s);
 }
 
 void TestAccessibility::eachStatementIsHeard_data()
 {
     QTest::addColumn<QString>("pressedBy");
-    QTest::newRow("Space on Next") << u"Space on Next"_s;
-    QTest::newRow("Enter on the track bar") << u"Enter on the track bar"_s;
-    QTest::newRow("a click on Next") << u"a click on Next"_s;
+    QTest::addColumn<bool>("listening"); // a screen reader
+    for (const bool listening : {true, false}) {
+        const char *reader = listening ? "with a screen reader" : "without";
+        for (const char *pressedBy : {"Space on Next", "Enter on the track bar", "a click on Next"})
+            QTest::addRow("%s, %s", pressedBy, reader) << QString::fromUtf8(pressedBy) << listening;
+    }
 }
 
 // A screen reader presents a control that takes the focus, with its name and
@@ -195,6 +212,8 @@ void TestAccessibility::eachStatementIsHeard_data()
 void TestAccessibility::eachStatementIsHeard()
 {
     QFETCH(QString, pressedBy);
+    QFETCH(bool, listening);
+    SpokenStatus::setListeningForTesting(listening);
     auto *next = control<QPushButton>(*form1, "Button2");
     auto *trackBar = control<QSlider>(*form1, "TrackBar2");
     if (pressedBy == u"Enter on the track bar")
@@ -217,9 +236,11 @@ void TestAccessibility::eachStatementIsHeard()
         QCOMPARE(QApplication::focusWidget(), trackBar);
         if (hadFocus) {
             // A screen reader says a control once as it takes the focus: the
-            // track bar comes to it as a new object.
-            QVERIFY(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(trackBar))
-                    != before);
+            // track bar comes to it as a new object, and only to one that
+            // listens.
+            QCOMPARE(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(trackBar))
+                         != before,
+                     listening);
         } else {
             QVERIFY(!focusChanges.isEmpty());
             QCOMPARE(focusChanges.last().at(1).value<QWidget *>(), trackBar);
@@ -250,20 +271,22 @@ void TestAccessibility::chartSaysTheRanking()
     QTest::keyClick(control(*form2, "Button1"), Qt::Key_Space);
     QCOMPARE(QApplication::focusWidget(), chartWidget);
     QVERIFY(chart->state().focused);
-    // The three best, then all twenty from the highest; equal scores in the
-    // order of the categories, as on the printed page.
+    // The three best, then all twenty from the highest; equal scores share
+    // their place, named in the order of the categories, as on the printed page.
     QCOMPARE(chart->text(QAccessible::Name),
-             u"Результат. 1. Героический труд — 30 баллов; 2. Образование — 27 баллов; "
-             u"3. Торговля — 25 баллов"_s);
+             u"Результат. 1 место: Героический труд — 30 баллов; 2 место: Образование — 27 баллов; "
+             u"3 место: Торговля — 25 баллов"_s);
     const QString description = chart->text(QAccessible::Description);
-    QVERIFY2(description.contains(u"1. Героический труд — 30 баллов; 2. Образование — 27 баллов; "
-                                  u"3. Торговля — 25 баллов; 4. Управление — 22 балла; "
-                                  u"5. Рабочие — 18 баллов;"_s),
+    QVERIFY2(description.startsWith(
+                 u"Все направления, от большего балла к меньшему: 1 место: Героический труд — 30 "
+                 u"баллов; 2 место: Образование — 27 баллов; 3 место: Торговля — 25 баллов; "
+                 u"4 место: Управление — 22 балла; 5 место: Рабочие — 18 баллов;"_s),
              qPrintable(description));
-    QVERIFY2(description.contains(u"; 14. Транспорт — 1 балл; 15. Медицина — 0 баллов; "
-                                  u"16. Домашнее хозяйство — 0 баллов; 17. Наука — -3 балла;"_s),
-             qPrintable(description));
-    QVERIFY2(description.endsWith(u"; 20. Юристы, политологи — -20 баллов."_s),
+    QVERIFY2(
+        description.contains(u"; 14 место: Транспорт — 1 балл; 15–16 место: Медицина и "
+                             u"Домашнее хозяйство — по 0 баллов; 17 место: Наука — -3 балла;"_s),
+        qPrintable(description));
+    QVERIFY2(description.endsWith(u"; 20 место: Юристы, политологи — -20 баллов."_s),
              qPrintable(description));
 
     // A new pass empties the chart again.
@@ -271,11 +294,21 @@ void TestAccessibility::chartSaysTheRanking()
     QCOMPARE(chart->text(QAccessible::Name), u"Результат. Диаграмма пуста"_s);
     QVERIFY(!chart->state().focusable);
 
-    // A tie with the third is among the best, as it is bold on the page.
+    // Ties are shared places, and a tie with the third is among the best, as
+    // it is bold on the page.
     QTest::keyClick(control(*form2, "Button1"), Qt::Key_Space);
     QCOMPARE(chart->text(QAccessible::Name),
-             u"Результат. 1. Наука — 9 баллов; 2. Духовность — 9 баллов; "
-             u"3. Медицина — 5 баллов; 4. Торговля — 5 баллов"_s);
+             u"Результат. 1–2 место: Наука и Духовность — по 9 баллов; "
+             u"3–4 место: Медицина и Торговля — по 5 баллов"_s);
+
+    // However many tie, the name stays short; the description names them all.
+    form2->Show(scoresOf({}), SomeCompletionTime);
+    QTest::keyClick(control(*form2, "Button1"), Qt::Key_Space);
+    QCOMPARE(chart->text(QAccessible::Name),
+             u"Результат. 1–20 место: Странствия, Наука, Медицина, Торговля, Духовность и ещё 15 "
+             u"направлений с тем же баллом — по 0 баллов"_s);
+    for (int k = 1; k <= CategoryCount; ++k)
+        QVERIFY(chart->text(QAccessible::Description).contains(spokenCategoryName(k)));
 }
 
 void TestAccessibility::keyboardAlone()
@@ -329,6 +362,96 @@ void TestAccessibility::keyboardAlone()
         key(Qt::Key_Tab);
     key(Qt::Key_Space);
     QVERIFY(!form1->isVisible());
+}
+
+void TestAccessibility::startSaysHowToBegin_data()
+{
+    QTest::addColumn<bool>("byMouse"); // Next clicked rather than Tab pressed
+    QTest::newRow("Tab") << false;
+    QTest::newRow("a click on Next") << true;
+}
+
+// Exit has the focus at start, and a screen reader says it first: with the
+// instructions and the keys that begin the test, this once.
+void TestAccessibility::startSaysHowToBegin()
+{
+    QFETCH(bool, byMouse);
+    QWidget *exit = control(*form1, "Button1");
+    QCOMPARE(QApplication::focusWidget(), exit);
+    const QString first = exit->accessibleDescription();
+    QVERIFY2(first.contains(u"оцените, насколько Вам хотелось бы ЕЖЕДНЕВНО"_s), qPrintable(first));
+    QVERIFY2(first.endsWith(u"нажмите Tab, затем Пробел на кнопке «Далее»."_s), qPrintable(first));
+    QVERIFY2(!first.contains(u'\n') && !first.contains(u"  "_s), qPrintable(first));
+    if (byMouse)
+        QTest::mouseClick(control(*form1, "Button2"), Qt::LeftButton);
+    else
+        key(Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != exit);
+    QCOMPARE(exit->accessibleDescription(), u"Закрыть программу"_s);
+    exit->setFocus();
+    QCOMPARE(exit->accessibleDescription(), u"Закрыть программу"_s);
+}
+
+enum class Happening { StartAgain, ResultsClosed };
+
+void TestAccessibility::statusesWhereTheFocusGoes_data()
+{
+    QTest::addColumn<Happening>("happening");
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<QString>("focusWith"); // the control with a screen reader
+    QTest::addColumn<QString>("focusWithout"); // without one: the design's
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("Start again, with a screen reader")
+        << Happening::StartAgain << true << u"Button2"_s << QString()
+        << u"Начат новый тест. Нажмите Пробел, чтобы перейти к первому утверждению"_s;
+    QTest::newRow("Start again, without")
+        << Happening::StartAgain << false << QString() << u"Button3"_s << QString();
+    QTest::newRow("results closed, with a screen reader")
+        << Happening::ResultsClosed << true << u"Button3"_s << QString()
+        << u"Тест окончен. Нажмите Пробел, чтобы начать тест заново, или Tab, чтобы перейти к "
+           u"кнопке «Выход»"_s;
+    QTest::newRow("results closed, without")
+        << Happening::ResultsClosed << false << QString() << u"Form1"_s << QString();
+}
+
+// What happens without a word on the screen is said where the focus goes, by
+// the control that takes it; without a screen reader the focus stays where
+// the design puts it.
+void TestAccessibility::statusesWhereTheFocusGoes()
+{
+    QFETCH(Happening, happening);
+    QFETCH(bool, listening);
+    SpokenStatus::setListeningForTesting(listening);
+    auto *next = control<QPushButton>(*form1, "Button2");
+    for (int press = 0; press <= QuestionCount; ++press)
+        QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(form2->isVisible());
+    QuestionAnswers answers(QuestionAnswers::Answer::Discard);
+    form2->close();
+    form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    if (happening == Happening::StartAgain) {
+        auto *startAgain = control<QPushButton>(*form1, "Button3");
+        startAgain->setFocus();
+        QTest::keyClick(startAgain, Qt::Key_Space);
+        QCOMPARE(state->QuestionNo(), 0);
+    }
+
+    QFETCH(QString, focusWith);
+    QFETCH(QString, focusWithout);
+    const QString expected = listening ? focusWith : focusWithout;
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus->objectName(), expected);
+    if (!listening)
+        return;
+    QFETCH(QString, status);
+    QCOMPARE(focus->accessibleDescription(), status);
+    // Once the focus moves on, the control is described as ever.
+    key(Qt::Key_Tab);
+    QVERIFY(focus->accessibleDescription() != status);
+    QVERIFY(!focus->accessibleDescription().isEmpty());
 }
 
 PROFTEST_TEST_MAIN(TestAccessibility)

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "pixels.h"
 #include "programfixture.h"
+#include "questionnaireconstants.h"
 #include "scorelists.h"
 #include "testmain.h"
 
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <array>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +108,34 @@ Legibility legibility(const QImage &image, const QRect &area)
     return result;
 }
 
+// The commonest colour of the pixels within `width` outside area.
+QColor around(const QImage &image, const QRect &area, int gap, int width)
+{
+    QHash<QRgb, int> counts;
+    const QRect outer = area.adjusted(-gap - width, -gap - width, gap + width, gap + width);
+    const QRect inner = area.adjusted(-gap, -gap, gap, gap);
+    for (int y = outer.top(); y <= outer.bottom(); ++y)
+        for (int x = outer.left(); x <= outer.right(); ++x)
+            if (image.rect().contains(x, y) && !inner.contains(x, y))
+                ++counts[image.pixel(x, y)];
+    QRgb commonest = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            commonest = it.key();
+        }
+    }
+    return QColor(commonest);
+}
+
+const std::pair<const char *, QPalette> Palettes[] = {
+    {"the default palette", QPalette()},
+    {"qt6ct's darker", darkerPalette()},
+    {"high contrast black", highContrastPalette()},
+    {"Adwaita dark", adwaitaDarkPalette()},
+};
+
 } // namespace
 
 class TestPalettes : public QObject, private ProgramFixture
@@ -119,6 +149,8 @@ private slots:
     void readable_data();
     void readable();
     void dialogsFollowTheDesktop();
+    void focusStandsOut_data();
+    void focusStandsOut();
 
 private:
     void showBothWindows();
@@ -239,6 +271,104 @@ void TestPalettes::dialogsFollowTheDesktop()
     QTest::mouseClick(control(*form1, "Button1"), Qt::LeftButton);
     QCOMPARE(seen.color(QPalette::Window), darkerPalette().color(QPalette::Window));
     QCOMPARE(seen.color(QPalette::Button), darkerPalette().color(QPalette::Button));
+}
+
+void TestPalettes::focusStandsOut_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("results"); // in the results window
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("hasFace"); // a button; a track bar stands on the window
+    for (const auto &[paletteName, palette] : Palettes) {
+        const QPalette used = paletteName == Palettes[0].first ? m_startPalette : palette;
+        for (const auto &[results, name, hasFace] : {std::tuple{false, "Button1", true},
+                                                     {false, "Button2", true},
+                                                     {false, "Button3", true},
+                                                     {false, "TrackBar2", false},
+                                                     {true, "Button1", true},
+                                                     {true, "Button2", true},
+                                                     {true, "Button3", true}}) {
+            QTest::addRow("%s, %s %s", paletteName, results ? "results" : "questionnaire", name)
+                << used << results << QString::fromLatin1(name) << hasFace;
+        }
+    }
+}
+
+// The keyboard focus is a frame whose pixels stand out by 3 : 1 from the
+// window around the control and from the button's face (WCAG 2.4.13):
+// measured from outside the control inwards, on the lines through the middle
+// of each side, over the pixels that the focus changes.
+void TestPalettes::focusStandsOut()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, results);
+    QFETCH(QString, name);
+    QFETCH(bool, hasFace);
+    QApplication::setPalette(palette);
+    showBothWindows();
+    // Start again is enabled once a pass is complete.
+    if (!results && name == u"Button3") {
+        for (int press = 0; press <= QuestionCount; ++press)
+            QTest::mouseClick(control(*form1, "Button2"), Qt::LeftButton);
+    }
+    QWidget *window = results ? static_cast<QWidget *>(form2) : form1;
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget *target = control(*window, name.toLatin1().constData());
+    QVERIFY(target->isEnabled());
+    target->setFocus();
+    QVERIFY(target->hasFocus());
+    const QImage focused = rendered(*window);
+    // A button with the focus is the default one, which the style tints:
+    // without the focus, it is drawn as the default still, so that only
+    // what shows the focus differs.
+    auto *button = qobject_cast<QPushButton *>(target);
+    target->clearFocus();
+    if (button)
+        button->setDefault(true);
+    const QImage unfocused = rendered(*window);
+    if (button)
+        button->setDefault(false);
+
+    const QRect area = rectIn(*window, *target);
+    const QColor behind = around(unfocused, area, 2, 3);
+    // The face where the frame meets it, clear of the caption.
+    const QColor face = around(unfocused, area.adjusted(10, 10, -10, -10), 0, 4);
+    constexpr int Band = 8;
+    const QPoint middle = area.center();
+    // From the outside in, for each side.
+    const QList<QList<QPoint>> sides = [&] {
+        QList<QList<QPoint>> lines(4);
+        for (int i = 0; i < Band; ++i) {
+            lines[0].append({area.left() + i, middle.y()});
+            lines[1].append({area.right() - i, middle.y()});
+            lines[2].append({middle.x(), area.top() + i});
+            lines[3].append({middle.x(), area.bottom() - i});
+        }
+        return lines;
+    }();
+    for (const QList<QPoint> &line : sides) {
+        // The pixels that the focus changes, from the outside in.
+        QList<QColor> frame;
+        for (const QPoint &point : line) {
+            if (focused.pixel(point) == unfocused.pixel(point))
+                break;
+            frame.append(QColor(focused.pixel(point)));
+        }
+        const QString seen = [&] {
+            QStringList colors;
+            for (const QColor &color : frame)
+                colors.append(color.name());
+            return u"%1 %2 at %3,%4: frame %5, window %6, face %7"_s.arg(window->objectName(), name)
+                .arg(line.first().x())
+                .arg(line.first().y())
+                .arg(colors.join(u' '), behind.name(), face.name());
+        }();
+        QVERIFY2(frame.size() >= 2, qPrintable(seen));
+        QVERIFY2(contrastRatio(frame.first(), behind) >= 3, qPrintable(seen));
+        if (hasFace)
+            QVERIFY2(contrastRatio(frame.last(), face) >= 3, qPrintable(seen));
+    }
 }
 
 PROFTEST_TEST_MAIN(TestPalettes)

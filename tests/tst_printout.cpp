@@ -11,9 +11,11 @@
 #include "programfixture.h"
 #include "questionanswers.h"
 #include "scorelists.h"
+#include "spokenstatus.h"
 #include "testmain.h"
 #include "tform2.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
@@ -48,6 +50,8 @@ private slots:
     void printedResultsGoWithoutAQuestion_data();
     void printedResultsGoWithoutAQuestion();
     void pagesCarryTheirPassesCompletionTime();
+    void aPrintedPageIsSaid_data();
+    void aPrintedPageIsSaid();
 
 private:
     // Printout, then until the job has ended: the window's busy cursor goes.
@@ -91,6 +95,7 @@ void TestPrintout::init()
 
 void TestPrintout::cleanup()
 {
+    SpokenStatus::setListeningForTesting(std::nullopt);
     endProgram();
     REQUIRE_OK(m_cupsd.accept(Queue));
 }
@@ -227,6 +232,46 @@ void TestPrintout::pagesCarryTheirPassesCompletionTime()
     m_now = QDateTime(QDate(2026, 12, 26), QTime(10, 0));
     text = printedText();
     QVERIFY2(text.endsWith(u"26 декабря 2026 г., 09:12"_s), qPrintable(text.right(60)));
+}
+
+void TestPrintout::aPrintedPageIsSaid_data()
+{
+    QTest::addColumn<bool>("listening"); // a screen reader
+    QTest::newRow("with a screen reader") << true;
+    QTest::newRow("without") << false;
+}
+
+// A page that went out shows no box; a screen reader's user hears where it
+// went as Printout is presented anew, described by it until the focus moves on.
+void TestPrintout::aPrintedPageIsSaid()
+{
+    QFETCH(bool, listening);
+    SpokenStatus::setListeningForTesting(listening);
+    form2->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QWidget *printout = control(*form2, "Button3");
+    const QString own = printout->accessibleDescription();
+    printout->setFocus();
+    const QAccessible::Id before
+        = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(printout));
+    BoxWatcher boxes;
+    QTest::keyClick(printout, Qt::Key_Space);
+    waitForTheJob();
+    QVERIFY2(boxes.boxes().isEmpty(), qPrintable(boxes.texts()));
+    QCOMPARE(QApplication::focusWidget(), printout);
+    const QAccessible::Id after
+        = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(printout));
+    if (!listening) {
+        QCOMPARE(printout->accessibleDescription(), own);
+        QCOMPARE(after, before);
+        return;
+    }
+    QCOMPARE(printout->accessibleDescription(),
+             u"Страница отправлена на принтер «%1»"_s.arg(Queue));
+    QVERIFY(after != before);
+    QTest::keyClick(printout, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != printout);
+    QCOMPARE(printout->accessibleDescription(), own);
 }
 
 PROFTEST_TEST_MAIN(TestPrintout)

@@ -1,6 +1,7 @@
 #include "spokenresults.h"
 
 #include "categories.h"
+#include "sharedplace.h"
 
 #include <QStringList>
 
@@ -21,17 +22,50 @@ constexpr std::array<QStringView, CategoryCount> SpokenNames = {
 };
 // clang-format on
 
+enum class NounForm { One, Few, Many };
+
+// The form a noun takes after a number: 1 and 21 take One, 2..4 and 22..24
+// Few, the rest (11..14 among them) Many.
+NounForm nounForm(int number)
+{
+    const int n = std::abs(number) % 100;
+    if (n % 10 == 1 && n != 11)
+        return NounForm::One;
+    if (n % 10 >= 2 && n % 10 <= 4 && (n < 12 || n > 14))
+        return NounForm::Few;
+    return NounForm::Many;
+}
+
+QString withNoun(int number, QStringView one, QStringView few, QStringView many)
+{
+    const NounForm form = nounForm(number);
+    const QStringView noun = form == NounForm::One ? one : form == NounForm::Few ? few : many;
+    return u"%1 %2"_s.arg(number).arg(noun);
+}
+
+// "A", "A и B", "A, B и C"; the rest, if any, counted after the names.
+QString namesText(const QStringList &names, int rest)
+{
+    QStringList parts = names;
+    if (rest > 0)
+        parts.append(u"ещё "_s + withNoun(rest, u"направление", u"направления", u"направлений")
+                     + u" с тем же баллом"_s);
+    if (parts.size() == 1)
+        return parts.first();
+    const QString last = parts.takeLast();
+    return parts.join(u", "_s) + u" и "_s + last;
+}
+
 } // namespace
 
 QString pointsText(int score)
 {
-    const int n = std::abs(score) % 100;
-    QStringView noun = u"баллов";
-    if (n % 10 == 1 && n != 11)
-        noun = u"балл";
-    else if (n % 10 >= 2 && n % 10 <= 4 && (n < 12 || n > 14))
-        noun = u"балла";
-    return u"%1 %2"_s.arg(score).arg(noun);
+    return withNoun(score, u"балл", u"балла", u"баллов");
+}
+
+QString eachPointsText(int score)
+{
+    return u"по "_s + withNoun(score, u"баллу", u"балла", u"баллов");
 }
 
 QStringView spokenCategoryName(int k)
@@ -40,14 +74,26 @@ QStringView spokenCategoryName(int k)
     return SpokenNames[k - 1];
 }
 
-QString rankedScoresText(const CategoryScores &scores, int places)
+QString rankedScoresText(const CategoryScores &scores, int rows, int names)
 {
     const QList<int> ranking = rankedCategories(scores);
-    QStringList rows;
-    for (qsizetype place = 0; place < ranking.size() && place < places; ++place) {
-        const int k = ranking[place];
-        rows.append(u"%1. %2 — %3"_s.arg(place + 1).arg(spokenCategoryName(k),
-                                                        pointsText(scores.score(k))));
+    const QList<SharedPlace> places = sharedPlaces(scores);
+    QStringList said;
+    int named = 0;
+    for (qsizetype row = 0; row < ranking.size() && row < rows;) {
+        const SharedPlace place = places[row];
+        const int score = scores.score(ranking[row]);
+        QStringList placeNames;
+        for (; row < place.last; ++row) {
+            if (placeNames.isEmpty() || named < names) {
+                placeNames.append(spokenCategoryName(ranking[row]).toString());
+                ++named;
+            }
+        }
+        const int rest = place.last - place.first + 1 - int(placeNames.size());
+        said.append(u"%1 место: %2 — %3"_s.arg(place.text(), namesText(placeNames, rest),
+                                               place.isShared() ? eachPointsText(score)
+                                                                : pointsText(score)));
     }
-    return rows.join(u"; "_s);
+    return said.join(u"; "_s);
 }

@@ -3,14 +3,19 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
 constexpr int FrameWidth = 2;
+// What a focus indicator needs against what is next to it (WCAG 2.4.13).
+constexpr double RequiredContrast = 3;
 
 // Relative luminance of an sRGB colour, as contrast ratios are defined on it.
 double luminance(const QColor &color)
@@ -22,27 +27,68 @@ double luminance(const QColor &color)
         + 0.0722 * linear(color.blueF());
 }
 
-QColor frameColor(const QWidget *widget, const QStyleOption *option)
+double contrast(const QColor &a, const QColor &b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// Of black and white, the one that stands out more from all the colours given.
+QColor standingOut(std::initializer_list<QColor> colors)
+{
+    const auto least = [colors](const QColor &frame) {
+        double lowest = 21;
+        for (const QColor &color : colors)
+            lowest = std::min(lowest, contrast(frame, color));
+        return lowest;
+    };
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return least(black) >= least(white) ? black : white;
+}
+
+struct FrameColors
+{
+    QColor outer; // against the window around the control
+    QColor inner; // against the control's face
+};
+
+FrameColors frameColors(const QWidget *widget, const QStyleOption *option, bool hasFace)
 {
     // The colour the control stands on is its parent's.
     const QWidget *behind = widget && widget->parentWidget() ? widget->parentWidget() : widget;
-    const QColor background = behind ? behind->palette().color(QPalette::Window)
-                                     : option->palette.color(QPalette::Window);
-    // Below this luminance white contrasts more than black does.
-    constexpr double EvenContrast = 0.1791;
-    return luminance(background) < EvenContrast ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor window = behind ? behind->palette().color(QPalette::Window)
+                                 : option->palette.color(QPalette::Window);
+    if (!hasFace)
+        return {standingOut({window}), standingOut({window})};
+    const QColor face = option->palette.color(QPalette::Button);
+    // One frame where black or white stands out from both; otherwise a frame
+    // of each, the outer against the window, the inner against the face.
+    const QColor both = standingOut({window, face});
+    if (contrast(both, window) >= RequiredContrast && contrast(both, face) >= RequiredContrast)
+        return {both, both};
+    return {standingOut({window}), standingOut({face})};
 }
 
-void drawFocusFrame(QPainter *painter, const QStyleOption *option, const QWidget *widget)
+void fillRing(QPainter *painter, const QRect &outer, const QColor &color)
 {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    const QRect outer = option->rect;
-    const QColor color = frameColor(widget, option);
     painter->fillRect(outer.x(), outer.y(), outer.width(), FrameWidth, color);
     painter->fillRect(outer.x(), outer.bottom() - FrameWidth + 1, outer.width(), FrameWidth, color);
     painter->fillRect(outer.x(), outer.y(), FrameWidth, outer.height(), color);
     painter->fillRect(outer.right() - FrameWidth + 1, outer.y(), FrameWidth, outer.height(), color);
+}
+
+void drawFocusFrame(QPainter *painter, const QStyleOption *option, const QWidget *widget,
+                    bool hasFace)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const FrameColors colors = frameColors(widget, option, hasFace);
+    fillRing(painter, option->rect, colors.outer);
+    if (colors.inner != colors.outer)
+        fillRing(painter, option->rect.adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth),
+                 colors.inner);
     painter->restore();
 }
 
@@ -66,9 +112,21 @@ QStyle *FocusFrameStyle::instance()
 void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption *option,
                                   QPainter *painter, const QWidget *widget) const
 {
-    QProxyStyle::drawControl(element, option, painter, widget);
-    if (element == CE_PushButton && (option->state & State_HasFocus))
-        drawFocusFrame(painter, option, widget);
+    if (element != CE_PushButton || !(option->state & State_HasFocus)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // Drawn as without focus, whose tint of the face the style adds: the
+    // frame is what shows the focus, against the face as it always is.
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    if (!button) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    QStyleOptionButton unfocused(*button);
+    unfocused.state &= ~State_HasFocus;
+    QProxyStyle::drawControl(element, &unfocused, painter, widget);
+    drawFocusFrame(painter, option, widget, true);
 }
 
 void FocusFrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
@@ -83,5 +141,6 @@ void FocusFrameStyle::drawComplexControl(ComplexControl control, const QStyleOpt
     QStyleOptionSlider unfocused(*slider);
     unfocused.state &= ~State_HasFocus;
     QProxyStyle::drawComplexControl(control, &unfocused, painter, widget);
-    drawFocusFrame(painter, option, widget);
+    // A track bar has no face: it stands on the window.
+    drawFocusFrame(painter, option, widget, false);
 }

@@ -3,8 +3,9 @@
 #include <QProxyStyle>
 
 // The application's style, with the keyboard focus of buttons and track bars
-// drawn as a frame that stands out from the window behind the control: black
-// or white, whichever contrasts more with it. (The styles draw focus in a
+// drawn as a frame that stands out, by 3 : 1 at least, from the window
+// behind the control and from a button's face: black or white, or a ring of
+// each where neither stands out from both. (The styles draw focus in a
 // shade of their highlight colour, which all but vanishes on the teal of the
 // questionnaire, and turn the track bar's ticks into that shade too.)
 class FocusFrameStyle : public QProxyStyle

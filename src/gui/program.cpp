@@ -16,4 +16,5 @@ Program::Program(Questionnaire::Clock clock)
     QObject::connect(&Form2, &TForm2::unprintedResultsChanged, &Form1,
                      &TForm1::setResultsUnprinted);
     QObject::connect(&Form1, &TForm1::programEnding, &Form2, &TForm2::endWithProgram);
+    QObject::connect(&Form2, &TForm2::closed, &Form1, &TForm1::resultsClosed);
 }

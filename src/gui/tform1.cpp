@@ -6,10 +6,11 @@
 #include "layoutfonts.h"
 #include "questionnaire.h"
 #include "questiontexts.h"
+#include "spokenquestionnaire.h"
+#include "spokenstatus.h"
 #include "windowstyle.h"
 #include "windowtexts.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -85,6 +86,7 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     : FixedLayoutWindow(FramePosition, ClientSize, parent)
     , m_state(state)
     , m_discardQuestion(new DiscardQuestion(this))
+    , m_status(new SpokenStatus(this))
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(QuestionnaireCaption.toString());
@@ -141,8 +143,7 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     Memo1->setAccessibleName(u"Текст вопроса"_s);
     Memo1->setAccessibleDescription(u"Инструкция, а затем утверждения для оценки, по одному"_s);
     Image1->setAccessibleName(u"Эмблема ГЭР \"Солмарта\""_s);
-    TrackBar2->setAccessibleDescription(
-        u"Насколько Вам хотелось бы ежедневно заниматься этим, от 0 до 10 баллов"_s);
+    TrackBar2->setAccessibleDescription(ratingDescription(0));
     Label4->setAccessibleName(u"Шкала: 0 баллов"_s);
     Label1->setAccessibleName(u"Шкала: 5 баллов"_s);
     Label5->setAccessibleName(u"Шкала: 10 баллов"_s);
@@ -153,6 +154,9 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
     Button3->setAccessibleDescription(u"Начать тест с первого вопроса"_s);
     Button1->setAccessibleName(u"Выход"_s);
     Button1->setAccessibleDescription(u"Закрыть программу"_s);
+    // Exit has the focus at start: a screen reader says it first, and with
+    // it the instructions and how to begin, which the memo shows the eye.
+    m_status->describeUntilFocusMovesOn(Button1, spokenStart());
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Memo1);
@@ -170,6 +174,7 @@ void TForm1::Button2Click()
     const Questionnaire::Step step = m_state.Next(TrackBar2->value());
     showInMemo(step.text.toString() + u'\n');
     TrackBar2->setAccessibleName(step.text.isEmpty() ? u"Оценка"_s : step.text.toString());
+    TrackBar2->setAccessibleDescription(ratingDescription(m_state.QuestionNo()));
     if (!step.complete) {
         focusRating();
         return;
@@ -199,18 +204,10 @@ void TForm1::showInMemo(const QString &text)
 void TForm1::focusRating()
 {
     // A screen reader says the control that takes the focus: the track bar,
-    // named by the statement it rates, then its rating. It says nothing of
-    // the memo's new text, and Qt 6.4 sends a change of name without the new
-    // name. A screen reader says a control once, however often it takes the
-    // focus: a track bar that has it already comes anew, as a new object.
-    if (!TrackBar2->hasFocus()) {
-        TrackBar2->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    QAccessible::deleteAccessibleInterface(
-        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(TrackBar2)));
-    QAccessibleEvent focus(TrackBar2, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
+    // named by the statement it rates, then its rating and its place. It
+    // says nothing of the memo's new text, and Qt 6.4 sends a change of name
+    // without the new name.
+    SpokenStatus::focusAnew(TrackBar2);
 }
 
 void TForm1::Button3Click()
@@ -221,8 +218,23 @@ void TForm1::Button3Click()
         return;
     m_state.Restart();
     TrackBar2->setAccessibleName(u"Оценка"_s);
+    TrackBar2->setAccessibleDescription(ratingDescription(0));
     showInMemo(QString());
     Button2->setEnabled(true);
+    // The memo empties without a word: a screen reader's user hears what
+    // happened where the next key is.
+    m_status->say(Button2, NewTestBegun.toString());
+}
+
+void TForm1::resultsClosed()
+{
+    // At completion the focus went to the window itself, where a screen
+    // reader finds nothing to say when the results window goes.
+    if (!SpokenStatus::listening() || Button2->isEnabled())
+        return;
+    if (focusWidget() && focusWidget() != this)
+        return;
+    m_status->say(Button3, TestOver.toString());
 }
 
 void TForm1::Button1Click()

@@ -5,6 +5,7 @@
 #include "questionnaire.h"
 
 class DiscardQuestion;
+class SpokenStatus;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -26,6 +27,10 @@ public:
     // Whether the results window holds results that were not printed, which
     // ending the program would throw away.
     void setResultsUnprinted(bool unprinted) { m_resultsUnprinted = unprinted; }
+    // The results window has been closed: where the focus is on no control,
+    // a screen reader's user hears that the test is over and how to begin
+    // another.
+    void resultsClosed();
 
 signals:
     // Carries the ratings as they stand at the completion.
@@ -45,6 +50,7 @@ private:
     Questionnaire &m_state;
     KeyRepeat m_trackBarKeys;
     DiscardQuestion *m_discardQuestion = nullptr;
+    SpokenStatus *m_status = nullptr;
     bool m_resultsUnprinted = false;
 
     QTextEdit *Memo1 = nullptr;

@@ -9,7 +9,9 @@
 #include "printmessages.h"
 #include "proftestapplication.h"
 #include "resultspage.h"
+#include "spokenquestionnaire.h"
 #include "spokenresults.h"
+#include "spokenstatus.h"
 #include "windowstyle.h"
 #include "windowtexts.h"
 
@@ -34,6 +36,10 @@ constexpr QRect Memo1Rect{144, 400, 561, 33};
 constexpr QRect Button2Rect{712, 400, 105, 33};
 constexpr QRect Memo2Rect{8, 440, 801, 273};
 constexpr QRect Button3Rect{712, 448, 105, 33};
+
+// The chart's name names at most this many categories: with many at one
+// score, the rest are counted.
+constexpr int ChartNameNames = 5;
 
 QPlainTextEdit *memo(QWidget *parent, const char *name, const QRect &rect)
 {
@@ -64,6 +70,7 @@ TForm2::TForm2(const JobTimings &printTimings, QWidget *parent)
     : FixedLayoutWindow(FramePosition, ClientSize, parent)
     , m_discardQuestion(new DiscardQuestion(this))
     , m_printer(new PagePrinter(printTimings, this))
+    , m_status(new SpokenStatus(this))
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(resultsCaption());
@@ -168,16 +175,17 @@ void TForm2::Button1Click()
 
 void TForm2::describeChart()
 {
-    // The chart's title, then the scores from the highest: the best, as the
-    // page prints them in bold (ties with the third too), and in the
-    // description all of them.
+    // The chart's title, then the scores from the highest, equal scores
+    // sharing their place: the best places, as the page prints them in bold
+    // (ties with the third too), with a few names however many tie; and in
+    // the description all of them.
     if (Chart1->Series1().isEmpty()) {
         Chart1->setAccessibleName(u"Результат. Диаграмма пуста"_s);
         Chart1->setAccessibleDescription(u"Баллы появятся после нажатия кнопки Результат"_s);
         return;
     }
-    Chart1->setAccessibleName(u"Результат. "_s
-                              + rankedScoresText(m_scores, bestPlaceCount(m_scores)));
+    Chart1->setAccessibleName(
+        u"Результат. "_s + rankedScoresText(m_scores, bestPlaceCount(m_scores), ChartNameNames));
     Chart1->setAccessibleDescription(u"Все направления, от большего балла к меньшему: "_s
                                      + rankedScoresText(m_scores) + u'.');
 }
@@ -199,6 +207,7 @@ void TForm2::closeEvent(QCloseEvent *event)
     }
     setUnprinted(false);
     FixedLayoutWindow::closeEvent(event);
+    emit closed();
 }
 
 void TForm2::setUnprinted(bool unprinted)
@@ -231,6 +240,10 @@ void TForm2::Button3Click()
         if (outcome.status == PrintOutcome::Status::Accepted
             || outcome.status == PrintOutcome::Status::Held)
             setUnprinted(false);
+        // A page that went out shows no box: a screen reader's user hears
+        // where it went, on the button that sent it.
+        if (outcome.status == PrintOutcome::Status::Accepted && isVisible())
+            m_status->say(Button3, pagePrinted(outcome.printer));
         // The outcome comes back as a value: nothing is thrown through the
         // toolkit's event delivery. A page that waits will still print: a
         // warning, not an error.

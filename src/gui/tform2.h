@@ -10,6 +10,7 @@ class BarChart;
 class DiscardQuestion;
 class QPlainTextEdit;
 class QPushButton;
+class SpokenStatus;
 
 // The results window: the chart of the category scores of the last
 // completed pass, the congratulation and the list of categories.
@@ -38,6 +39,8 @@ signals:
     // The window holds the results of a pass that were not printed (true),
     // or no longer (false): they were printed or the window was closed.
     void unprintedResultsChanged(bool unprinted);
+    // Closed, that is hidden until the next completion.
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,6 +57,7 @@ private:
     bool m_unprinted = false;
     DiscardQuestion *m_discardQuestion = nullptr;
     PagePrinter *m_printer = nullptr;
+    SpokenStatus *m_status = nullptr;
 
     BarChart *Chart1 = nullptr;
     QPushButton *Button1 = nullptr;

@@ -297,6 +297,8 @@ void CupsJob::follow(int jobId, const JobEvents &events)
     const JobFollow watch(*m_cups, m_http.get(), printerUri(), printerLabel(), m_timings,
                           m_abandoned, m_deadline);
     m_outcome = watch.run(jobId, events);
+    if (m_outcome->status == PrintOutcome::Status::Accepted)
+        m_outcome->printer = printerLabel();
 }
 
 void CupsJob::cleanUp(int jobId)

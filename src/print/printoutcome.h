@@ -16,9 +16,12 @@ struct PrintOutcome
     Status status = Status::Accepted;
     // For the error box, without its closing full stop; empty when accepted.
     QString message;
+    // The printer that took the page, named as the messages name it
+    // («Results», «Офис» (Results)); empty where it is not known.
+    QString printer;
 
     static PrintOutcome accepted() { return {}; }
-    static PrintOutcome held(const QString &message) { return {Status::Held, message}; }
-    static PrintOutcome refused(const QString &message) { return {Status::Refused, message}; }
-    static PrintOutcome failed(const QString &message) { return {Status::Failed, message}; }
+    static PrintOutcome held(const QString &message) { return {Status::Held, message, {}}; }
+    static PrintOutcome refused(const QString &message) { return {Status::Refused, message, {}}; }
+    static PrintOutcome failed(const QString &message) { return {Status::Failed, message, {}}; }
 };

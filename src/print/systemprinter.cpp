@@ -81,8 +81,13 @@ QFuture<PrintOutcome> SystemPrinter::print(const QString &title, const PageDrawe
     QString printerName;
     if (std::optional<PrintOutcome> failure = spool(document, drawPage, printerName))
         return QtFuture::makeReadyFuture(std::move(*failure));
-    return m_watch->watch(queueLook(printerName, document),
-                          QString::fromUtf8(PrinterByQueue).arg(outsideText(printerName)));
+    const QString printer = QString::fromUtf8(PrinterByQueue).arg(outsideText(printerName));
+    return m_watch->watch(queueLook(printerName, document), printer)
+        .then([printer](PrintOutcome outcome) {
+            if (outcome.status == PrintOutcome::Status::Accepted)
+                outcome.printer = printer;
+            return outcome;
+        });
 }
 
 std::optional<PrintOutcome> SystemPrinter::spool(const QString &document,

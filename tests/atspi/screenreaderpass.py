@@ -313,10 +313,13 @@ try:
 
     keys("space")
     position, chart = wait_until(lambda: focused(Atspi.Role.CHART, None, position), "focus on the chart")
-    places = re.findall(r"(\d+)\. ([^;—]+) — (-?\d+) балл", chart["description"])
-    scores = [int(score) for _, _, score in places]
-    if not chart["name"].startswith("Результат. 1. ") or [int(p) for p, _, _ in places] != list(range(1, 21)) \
-            or scores != sorted(scores, reverse=True):
+    # Place by place, equal scores sharing theirs: the places run 1..20 with
+    # no gap, the scores fall from place to place.
+    places = re.findall(r"(\d+)(?:–(\d+))? место: ([^;]+?) — (?:по )?(-?\d+) балл", chart["description"])
+    covered = [n for first, last, _, _ in places for n in range(int(first), int(last or first) + 1)]
+    scores = [int(score) for _, _, _, score in places]
+    if not chart["name"].startswith("Результат. 1") or covered != list(range(1, 21)) \
+            or scores != sorted(set(scores), reverse=True):
         fail(f"the chart does not give the 20 scores ranked: {chart['name']!r} / {chart['description']!r}")
     keys("Tab")
     position, _ = wait_until(lambda: focused(Atspi.Role.PUSH_BUTTON, "Exit", position), "Tab from the chart to Exit")
@@ -343,10 +346,15 @@ try:
                 break
         else:
             fail("Tab does not reach Start again")
+        # With a screen reader, Start again hands the focus to Next, which
+        # says that a new test has begun; Space there brings statement 1.
         position = len(heard)
-        keys("space", "shift+Tab")
-        position, _ = wait_until(lambda: focused(Atspi.Role.SLIDER, "Оценка", position), "the track bar")
-        keys("Return")
+        keys("space")
+        position, next_button = wait_until(lambda: focused(Atspi.Role.PUSH_BUTTON, "Далее", position),
+                                           "Next after Start again")
+        if not next_button["description"].startswith("Начат новый тест"):
+            fail(f"Start again does not say a new test has begun: {next_button['description']!r}")
+        keys("space")
         position = one_pass(position, 2)
         position, _ = wait_until(lambda: activated(results_name, position),
                                  "results window brought to the front, active, at the second completion")

@@ -256,7 +256,15 @@ QString PrivateCupsd::launch()
     m_cupsd.setStandardOutputFile(root.filePath(u"log/cupsd.out"_s), QIODevice::Append);
     m_cupsd.setStandardErrorFile(root.filePath(u"log/cupsd.out"_s), QIODevice::Append);
     // Even a crashed test takes its scheduler with it.
-    m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_cupsd.setChildProcessModifier([] {
+        // A parent that blocks the ending signals to sigwait() for them (the
+        // print-server tool) would hand the mask on: the scheduler would
+        // ignore both the request to stop and its parent's death.
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
     m_cupsd.start();
     if (!m_cupsd.waitForStarted())
         return u"cupsd did not start: "_s + m_cupsd.errorString();
