@@ -38,10 +38,10 @@ int tell(MSIHANDLE install, INSTALLMESSAGE kind, const wchar_t *text)
 extern "C" __declspec(dllexport) UINT __stdcall CheckProgramClosed(MSIHANDLE install)
 {
     while (programRunning()) {
-        const int answer =
-            tell(install, INSTALLMESSAGE(INSTALLMESSAGE_USER | MB_RETRYCANCEL | MB_ICONEXCLAMATION),
-                 L"Программа «Психологический тест» сейчас открыта. Закройте её (у всех пользователей "
-                 L"этого компьютера) и нажмите «Повторить».");
+        const int answer = tell(
+            install, INSTALLMESSAGE(INSTALLMESSAGE_USER | MB_RETRYCANCEL | MB_ICONEXCLAMATION),
+            L"Программа «Психологический тест» сейчас открыта. Закройте её (у всех пользователей "
+            L"этого компьютера) и нажмите «Повторить».");
         if (answer == IDRETRY)
             continue;
         tell(install, INSTALLMESSAGE_INFO,

@@ -13,8 +13,8 @@ RunningMarker::RunningMarker()
     // open it so, which lets a copy started by another user keep the same
     // mutex alive, and the installers see it whoever runs them.
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;0x00100000;;;WD)", SDDL_REVISION_1,
-                                                              &descriptor, nullptr))
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"D:(A;;0x00100000;;;WD)", SDDL_REVISION_1, &descriptor, nullptr))
         return;
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
     m_mutex = CreateMutexExW(&attributes, RunningMarkerName, 0, SYNCHRONIZE);
