@@ -24,7 +24,8 @@
 # installer and the program from it), check-installer.sh (the installer's
 # options, pages and boxes; installation.sh holds what both share),
 # check-msi.sh, check-deployment.sh (both packages together, over each
-# other and under the program in use, each case in a fresh prefix) and
+# other and under the program in use, each case in a fresh prefix),
+# check-scaling.sh (the results window at 150 % on 1920 x 1080) and
 # bench.sh (the start-up benchmark under Wine). nsis.sh makes the NSIS
 # installer, check-manifest.py reads a program's manifest back.
 #
@@ -113,3 +114,4 @@ $parts/check-installed.sh "$build/package/proftest-$version-win64.exe" "$build/h
 $parts/check-installer.sh "$build/package/proftest-$version-win64.exe"
 $parts/check-msi.sh "$build/package/proftest-$version-win64.msi"
 $parts/check-deployment.sh "$build/package/proftest-$version-win64.exe" "$build/package/proftest-$version-win64.msi"
+$parts/check-scaling.sh
