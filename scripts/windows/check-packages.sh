@@ -17,6 +17,8 @@
 #   itself, or the system's certificate authorities; with their time stamps
 #   when PROFTEST_SIGN_TIMESTAMP is set (against PROFTEST_SIGN_TSA_CA).
 set -euo pipefail
+# The texts compared are UTF-8, whatever the caller's locale (CI sets none).
+export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/../.."
 version=$1
 build=$PWD/build-windows
