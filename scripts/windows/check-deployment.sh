@@ -10,7 +10,9 @@
 #   the MSI with the same version replaces its twin.
 # - no downgrade: an older NSIS installer refuses a newer installation.
 # - nothing is touched while the program runs: a silent run fails before it
-#   removes anything, an interactive one asks for the program to be closed.
+#   removes anything, an interactive one asks for the program to be closed
+#   (the NSIS installer after its pages, its uninstaller at once, the MSI
+#   with /qb), and cancelled there, ends with nothing touched either.
 # - below Windows 10 neither package installs.
 # - a folder given with /D=, quoted or not, is the one installed into.
 # - the desktop shortcut comes only when asked for, stays through an
@@ -107,6 +109,27 @@ quiet_uninstall() {
     read -r -a arguments <<<"${command#\"$program\"}"
     wine "$program" "${arguments[@]}"
 }
+
+# The texts of the visible windows titled with $1 (all with ""), one window
+# a line (window-texts.exe).
+window_texts() { wine "$(windows_path "$build/tests/windows/window-texts.exe")" "$1" 2>/dev/null | tr -d '\r' || true; }
+wait_for_text() { # title, text
+    local shown=
+    for _ in $(seq 80); do
+        shown=$(window_texts "$1")
+        [[ $shown == *"$2"* ]] && return 0
+        sleep 0.25
+    done
+    fail "No window \"$1\" showed \"$2\"; shown: $shown"
+}
+# Waits for process $1 to end and checks its exit code is $2.
+ends_with() {
+    local status=0
+    timeout 30 tail --pid="$1" -f /dev/null || fail "It did not end"
+    wait "$1" || status=$?
+    ((status == $2)) || fail "It ended with exit code $status, not $2"
+}
+asked_to_close="сейчас открыта. Закройте её (у всех пользователей этого компьютера)"
 
 # The MSIs' product codes that Windows lists as installed.
 msi_products() { installations | grep -o '{[0-9A-F-]*}' | sort -u; }
@@ -211,20 +234,35 @@ case_nsis_while_open() {
     # Interactively, the uninstaller asks for the program to be closed;
     # cancelled, it ends with exit code 1, and nothing is removed.
     wine "$machine_folder/Uninstall.exe" /AllUsers &
-    local uninstaller=$! shown= status=0
-    session_track "$uninstaller"
-    for _ in $(seq 60); do
-        shown=$(wine "$(windows_path "$build/tests/windows/window-texts.exe")" "Proftest" 2>/dev/null | tr -d '\r') || true
-        [[ $shown == *"сейчас открыта"* ]] && break
-        sleep 0.25
-    done
-    [[ $shown == *"Закройте её"* ]] || fail "The uninstaller did not ask for the program to be closed; it shows: $shown"
-    box=$(wait_for_window "Proftest") || fail "No box of the uninstaller's"
-    xdotool windowactivate --sync "$box" key Escape
-    timeout 30 tail --pid="$uninstaller" -f /dev/null || fail "The uninstaller did not end on Cancel"
-    wait "$uninstaller" || status=$?
-    ((status == 1)) || fail "The uninstaller cancelled ended with exit code $status, not 1"
+    local setup=$!
+    session_track "$setup"
+    wait_for_text Proftest "$asked_to_close"
+    xdotool key Escape
+    ends_with "$setup" 1
     [[ $(state) == "$before" ]] || fail "The cancelled uninstallation removed: $(diff <(echo "$before") <(state))"
+
+    # So does the installer, once its pages are through; cancelled, it says
+    # the installation was not made, and ends with exit code 1.
+    wine "$(windows_path "$installer")" &
+    setup=$!
+    session_track "$setup"
+    local page text
+    page=$(wait_for_window "^Установка Proftest") || fail "The installer opened no window"
+    for text in "Вас приветствует мастер установки" "Лицензионное соглашение" "Установить для всех пользователей" \
+        "Выбор папки установки"; do
+        wait_for_text "Установка Proftest" "$text"
+        xdotool windowactivate --sync "$page" key Return
+    done
+    wait_for_text "Установка Proftest" "$asked_to_close"
+    xdotool key Escape
+    wait_for_text "Установка Proftest" "Установка прервана"
+    for _ in 1 2 3; do
+        kill -0 "$setup" 2>/dev/null || break
+        xdotool windowactivate --sync "$page" key Return 2>/dev/null || true
+        sleep 1
+    done
+    ends_with "$setup" 1
+    [[ $(state) == "$before" ]] || fail "The cancelled upgrade changed: $(diff <(echo "$before") <(state))"
 
     close_program
     (($(status_of nsis "$installer" /S) == 0)) || fail "The upgrade failed once the program was closed"
@@ -243,6 +281,15 @@ case_msi_while_open() {
     [[ $(state) == "$before" ]] || fail "The MSI's upgrade while the program runs changed: $(diff <(echo "$before") <(state))"
     (($(status_of msiexec /x "$msi") != 0)) || fail "The MSI's removal while the program runs returned 0"
     [[ $(state) == "$before" ]] || fail "The MSI's removal while the program runs removed: $(diff <(echo "$before") <(state))"
+    # With a user interface it asks for the program to be closed; cancelled,
+    # msiexec ends with 1602 (66 as Wine's exit status has it).
+    wine msiexec /x "$(windows_path "$msi")" /qb &
+    local setup=$!
+    session_track "$setup"
+    wait_for_text "" "$asked_to_close"
+    xdotool key Escape
+    ends_with "$setup" $((1602 % 256))
+    [[ $(state) == "$before" ]] || fail "The cancelled removal removed: $(diff <(echo "$before") <(state))"
     close_program
     (($(status_of msiexec /x "$msi") == 0)) || fail "The MSI's removal failed once the program was closed"
     nothing_left
