@@ -16,9 +16,8 @@
 ; users; one for all users is not replaced by one for a single user, nor a
 ; newer version by an older one. Nothing is touched while the program runs
 ; in any session. Exit codes: 0 installed, 1 cancelled, 2 refused or failed.
-; Uninstall.exe is LAUNCHER
-; (uninstall.cpp), which runs NSIS's uninstaller, uninstall\proftest-uninstall.exe,
-; and waits for it. With SIGN, the uninstaller and the installer are signed
+; Uninstall.exe is LAUNCHER (uninstall.cpp), which runs NSIS's uninstaller,
+; uninstall\proftest-uninstall.exe, and waits for it. With SIGN, the uninstaller and the installer are signed
 ; as makensis writes them.
 
 Unicode true
@@ -115,9 +114,8 @@ Var desktopShortcut
   Abort
 !macroend
 
-; Qt 6 does not start below Windows 10. Windows' reported version would say
-; 8 to a program that does not claim Windows 10 in its manifest: the build
-; number does not lie.
+; Qt 6 does not start below Windows 10. The build number tells Windows 10
+; and 11 from 8.1, whatever version Windows reports to a program.
 !macro RefuseOldWindows
   ReadRegStr $0 HKLM "SOFTWARE\Microsoft\Windows NT\CurrentVersion" "CurrentBuildNumber"
   ${If} $0 == ""
@@ -173,23 +171,23 @@ FunctionEnd
 
 ; Refuses to put an older version over a newer one, of either package and
 ; for either kind of user.
-Function RefuseDowngrade
-  Call FindMsi
-  StrCpy $3 $0
-  ${If} $3 == ""
-    ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
-  ${EndIf}
-  ${If} $3 == ""
-    ReadRegStr $3 HKCU "${UNINSTALL_KEY}" "DisplayVersion"
-  ${EndIf}
-  ${If} $3 != ""
-    ${VersionCompare} "$3" "${VERSION}" $4
+!macro RefuseOlderThan installed
+  ${If} ${installed} != ""
+    ${VersionCompare} "${installed}" "${VERSION}" $4
     ${If} $4 = 1
-      MessageBox MB_OK|MB_ICONSTOP "Уже установлена более новая версия программы ($3). Чтобы установить версию ${VERSION}, сначала удалите её." /SD IDOK
+      MessageBox MB_OK|MB_ICONSTOP "Уже установлена более новая версия программы (${installed}). Чтобы установить версию ${VERSION}, сначала удалите её." /SD IDOK
       SetErrorLevel 2
       Quit
     ${EndIf}
   ${EndIf}
+!macroend
+Function RefuseDowngrade
+  Call FindMsi
+  !insertmacro RefuseOlderThan $0
+  ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  !insertmacro RefuseOlderThan $3
+  ReadRegStr $3 HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+  !insertmacro RefuseOlderThan $3
 FunctionEnd
 
 Function .onInit
