@@ -52,6 +52,13 @@ std::wstring arguments()
     return line;
 }
 
+// Whether NSIS's /S is among the arguments, as NSIS reads it: a word of its own.
+bool silent(const std::wstring &arguments)
+{
+    const std::wstring padded = L" " + arguments + L" ";
+    return padded.find(L" /S ") != std::wstring::npos;
+}
+
 std::wstring temporaryFolder()
 {
     wchar_t path[MAX_PATH + 1] = {};
@@ -85,7 +92,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     } else if (GetLastError() == ErrorElevationRequired) {
         SHELLEXECUTEINFOW elevated{};
         elevated.cbSize = sizeof elevated;
-        elevated.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+        elevated.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
         elevated.lpVerb = L"runas";
         elevated.lpFile = uninstaller.c_str();
         elevated.lpParameters = parameters.c_str();
@@ -97,8 +104,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             return 1; // the user said no to the elevation: nothing was done
     }
     if (!running) {
-        MessageBoxW(nullptr, (L"Не удалось запустить программу удаления " + uninstaller).c_str(),
-                    L"Proftest", MB_OK | MB_ICONERROR);
+        // A silent run may have no one to answer a box (a deployment tool's
+        // session): the exit code says it.
+        if (!silent(parameters))
+            MessageBoxW(nullptr,
+                        (L"Не удалось запустить программу удаления " + uninstaller).c_str(),
+                        L"Proftest", MB_OK | MB_ICONERROR);
         return 2;
     }
     WaitForSingleObject(running, INFINITE);
