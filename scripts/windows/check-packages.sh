@@ -53,6 +53,13 @@ while IFS= read -r binary; do
     cmp -s "$binary" "$work/nsis/$relative" || fail "The installer's $relative is not the zip's"
 done < <(find "$work/zip/$name" -type f \( -name '*.exe' -o -name '*.dll' \) | sort)
 
+# docs/windows.md names the DLLs beside the program: the folder's, no more.
+documented=$(tr '\n' ' ' <docs/windows.md | sed -n 's/.*the Qt and MinGW DLLs it loads (\([^)]*\), found by.*/\1/p' |
+    grep -o '`[^`]*`' | tr -d '`' | sort)
+deployed=$(cd "$work/zip/$name" && find . -maxdepth 1 -name '*.dll' -printf '%f\n' | sed 's/\.dll$//' | sort)
+[[ -n $documented && $documented == "$deployed" ]] ||
+    fail "docs/windows.md names the DLLs $(echo $documented), the folder has $(echo $deployed)"
+
 # Key=value lines that must all be in the version information of $1.
 expect_version_info() {
     local file=$1 info line
