@@ -12,8 +12,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Title bar and borders, as the layouts were designed with; the real ones
-// are known only once the window manager has framed the window.
+// are known only once the window manager has framed the window. Windows 10
+// and 11 frame a window more thickly: a 31-pixel title bar and 8-pixel
+// borders, most of them invisible (SM_CYCAPTION 23, SM_CXSIZEFRAME and
+// SM_CXPADDEDBORDER 4 each), at 96 dpi, and as many device-independent
+// pixels at any scale. Fitted with the design's frame, a window too tall for
+// the screen (the results window at 150 % on 1920 x 1080) would, restored,
+// pass the work area's bottom by 12 of them.
+#ifdef Q_OS_WIN
+constexpr QSize DesignFrameExtra{16, 39};
+#else
 constexpr QSize DesignFrameExtra{8, 27};
+#endif
 
 } // namespace
 
