@@ -23,7 +23,11 @@
 # the trap that ends what was started), check-installed.sh (the NSIS
 # installer and the program from it), check-installer.sh (the installer's
 # options, pages and boxes; installation.sh holds what both share),
-# check-msi.sh and bench.sh (the start-up benchmark under Wine).
+# check-msi.sh, check-deployment.sh (both packages together, over each
+# other and under the program in use, each case in a fresh prefix),
+# check-scaling.sh (the results window at 150 % on 1920 x 1080) and
+# bench.sh (the start-up benchmark under Wine). nsis.sh makes the NSIS
+# installer, check-manifest.py reads a program's manifest back.
 #
 # Signing: with PROFTEST_SIGN_CERT and PROFTEST_SIGN_KEY, or PROFTEST_SIGN_PKCS12
 # and PROFTEST_SIGN_PASSWORD, the programs and packages are signed (sign.sh).
@@ -109,3 +113,5 @@ $parts/bench.sh --runs 1 >/dev/null
 $parts/check-installed.sh "$build/package/proftest-$version-win64.exe" "$build/host/tests/tools"
 $parts/check-installer.sh "$build/package/proftest-$version-win64.exe"
 $parts/check-msi.sh "$build/package/proftest-$version-win64.msi"
+$parts/check-deployment.sh "$build/package/proftest-$version-win64.exe" "$build/package/proftest-$version-win64.msi"
+$parts/check-scaling.sh

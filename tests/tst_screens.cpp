@@ -24,6 +24,15 @@ namespace {
 constexpr QRect Form1Frame{326, 139, 589, 356};
 constexpr QRect Form2Frame{53, 110, 825, 740};
 
+// The frame a restored window will have around its client area, which the
+// offscreen platform does not draw: the design's, and on Windows 10 and 11
+// their thicker one (a 31-pixel title bar and 8-pixel borders).
+#ifdef Q_OS_WIN
+constexpr QSize RestoredFrameExtra{16, 39};
+#else
+constexpr QSize RestoredFrameExtra{8, 27};
+#endif
+
 QRect available()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
@@ -115,8 +124,11 @@ void TestScreens::resultsWindowInsideTheScreen()
     TForm2 &form2 = program->Form2;
     // Restored from maximised, it takes this place again.
     const QRect normal = form2.geometry();
-    const QRect frame(normal.topLeft(), normal.size() + QSize(8, 27));
-    QVERIFY(available().contains(frame));
+    const QRect frame(normal.topLeft(), normal.size() + RestoredFrameExtra);
+    QVERIFY2(
+        available().contains(frame),
+        qPrintable(
+            u"%1,%2 %3x%4"_s.arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     if (available().contains(Form2Frame))
         QCOMPARE(normal, QRect(53, 110, 817, 713));
 

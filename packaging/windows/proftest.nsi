@@ -2,19 +2,28 @@
 ; from build-windows/deploy/:
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3 -DDEPLOY=folder -DOUTFILE=setup.exe
 ;            -DICON=file.ico -DLICENCE=licence.txt -DLAUNCHER=Uninstall.exe
-;            [-DSIGN=sign.sh] proftest.nsi
+;            -DUPGRADE_CODE={…} -DRUNNING_MARKER=Global\… -DCONTACT_TELEPHONE=…
+;            -DCONTACT_EMAIL=… [-DSIGN=sign.sh] proftest.nsi
+; UPGRADE_CODE is the MSI's (proftest.wxs), RUNNING_MARKER the mutex the
+; program holds while it runs (src/gui/runningmarker.h).
 ; In Russian whatever the language of Windows: its users are Russian schools.
 ; Run by an administrator it installs for all users into Program Files, by a
 ; standard user, without elevation, for that user into
 ; %LOCALAPPDATA%\Programs\Proftest; /AllUsers and /CurrentUser choose in a
-; silent run (/S), /D=folder the folder. Uninstall.exe is LAUNCHER
-; (uninstall.cpp), which runs NSIS's uninstaller, uninstall\proftest-uninstall.exe,
-; and waits for it. With SIGN, the uninstaller and the installer are signed
+; silent run (/S), /D=folder the folder, /DesktopShortcut adds a shortcut
+; on the desktop. One installation at a time: an earlier one of this kind is
+; replaced, and so is the MSI's or this user's own when installing for all
+; users; one for all users is not replaced by one for a single user, nor a
+; newer version by an older one. Nothing is touched while the program runs
+; in any session. Exit codes: 0 installed, 1 cancelled, 2 refused or failed.
+; Uninstall.exe is LAUNCHER (uninstall.cpp), which runs NSIS's uninstaller,
+; uninstall\proftest-uninstall.exe, and waits for it. With SIGN, the uninstaller and the installer are signed
 ; as makensis writes them.
 
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
+ManifestLongPathAware true
 SetCompressor /SOLID lzma
 SetCompressorDictSize 32
 
@@ -25,6 +34,11 @@ SetCompressorDictSize 32
 !define MENU_FOLDER "Proftest"
 !define MENU_ENTRY "Психологический тест"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Proftest"
+!define DESKTOP_SHORTCUT "$DESKTOP\${MENU_ENTRY}.lnk"
+; Windows 10's first build: Qt 6 needs Windows 10.
+!define FIRST_WINDOWS_BUILD 10240
+!define SYNCHRONIZE 0x00100000
+!define ERROR_ACCESS_DENIED 5
 
 Name "${DISPLAY_NAME}"
 BrandingText "${PUBLISHER}"
@@ -62,6 +76,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "© ${PUBLISHER}"
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include WordFunc.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -71,6 +86,12 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "© ${PUBLISHER}"
 !define MUI_FINISHPAGE_TITLE_3LINES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\proftest.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Запустить программу"
+; The finish page's second box, off unless asked for: the shortcut comes
+; when the page is left.
+!define MUI_FINISHPAGE_SHOWREADME
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Создать ярлык на рабочем столе"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION MakeDesktopShortcut
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENCE}"
@@ -83,16 +104,131 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "© ${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "Russian"
 
 Var givenFolder
+Var msiProduct
+Var desktopShortcut
+
+; Fails the installation, with exit code 2, saying why (not in a silent run).
+!macro Fail text
+  MessageBox MB_OK|MB_ICONSTOP "${text}" /SD IDOK
+  SetErrorLevel 2
+  Abort
+!macroend
+
+; Qt 6 does not start below Windows 10. The build number tells Windows 10
+; and 11 from 8.1, whatever version Windows reports to a program.
+!macro RefuseOldWindows
+  ReadRegStr $0 HKLM "SOFTWARE\Microsoft\Windows NT\CurrentVersion" "CurrentBuildNumber"
+  ${If} $0 == ""
+  ${OrIf} $0 < ${FIRST_WINDOWS_BUILD}
+    MessageBox MB_OK|MB_ICONSTOP "Программа работает в Windows 10 и Windows 11; в этой версии Windows её установить нельзя." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+!macroend
+
+; Waits until the program is closed in every session, asking for it, or in
+; a silent run fails at once (exit code 2): nothing is removed under it. The
+; program holds the mutex while it runs; one held by another user cannot be
+; opened, but is there all the same.
+!macro WaitUntilProgramClosed un
+Function ${un}WaitUntilProgramClosed
+  ${Do}
+    System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${RUNNING_MARKER}") p .r0 ?e'
+    Pop $1
+    ${If} $0 P<> 0
+      System::Call 'kernel32::CloseHandle(p r0)'
+    ${ElseIf} $1 <> ${ERROR_ACCESS_DENIED}
+      Return
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "Программа «${MENU_ENTRY}» сейчас открыта. Закройте её (у всех пользователей этого компьютера) и нажмите «Повторить»." \
+      /SD IDCANCEL IDRETRY +2
+    ${Break}
+  ${Loop}
+  ${If} ${Silent}
+    SetErrorLevel 2
+  ${Else}
+    SetErrorLevel 1
+  ${EndIf}
+  ; In un.onInit this ends the uninstaller; in a section, the installation.
+  Abort
+FunctionEnd
+!macroend
+!insertmacro WaitUntilProgramClosed ""
+!insertmacro WaitUntilProgramClosed "un."
+
+; The MSI of the program, installed for the machine: its product code in
+; $msiProduct and its version in $0, or both empty.
+Function FindMsi
+  StrCpy $msiProduct ""
+  StrCpy $0 ""
+  System::Call 'msi::MsiEnumRelatedProductsW(w "${UPGRADE_CODE}", i 0, i 0, w .r1) i .r2'
+  ${If} $2 = 0
+    StrCpy $msiProduct $1
+    System::Call 'msi::MsiGetProductInfoW(w r1, w "VersionString", w .r0, *i ${NSIS_MAX_STRLEN}) i .r2'
+  ${EndIf}
+FunctionEnd
+
+; Refuses to put an older version over a newer one, of either package and
+; for either kind of user.
+!macro RefuseOlderThan installed
+  ${If} ${installed} != ""
+    ${VersionCompare} "${installed}" "${VERSION}" $4
+    ${If} $4 = 1
+      MessageBox MB_OK|MB_ICONSTOP "Уже установлена более новая версия программы (${installed}). Чтобы установить версию ${VERSION}, сначала удалите её." /SD IDOK
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${EndIf}
+!macroend
+Function RefuseDowngrade
+  Call FindMsi
+  !insertmacro RefuseOlderThan $0
+  ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  !insertmacro RefuseOlderThan $3
+  ReadRegStr $3 HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+  !insertmacro RefuseOlderThan $3
+FunctionEnd
 
 Function .onInit
+  !insertmacro RefuseOldWindows
   ; MultiUser sets the default folder over the one given with /D=.
   StrCpy $givenFolder $INSTDIR
   ; NSIS drops a /D= folder it finds unusable (a file on its way, say), and
-  ; would install into the default one instead. It also hides /D= from
-  ; $CMDLINE: the process's own command line has it.
+  ; would install into the default one instead; quoted, as Windows quotes an
+  ; argument with blanks, it keeps the closing quote and drops the folder
+  ; for it. It also hides /D= from $CMDLINE: the process's own command line
+  ; has it.
   System::Call 'kernel32::GetCommandLineW() t .r0'
-  ${StrStr} $1 $0 " /D="
-  StrCpy $1 $1 "" 4
+  ${StrStr} $1 $0 ' "/D='
+  ${If} $1 != ""
+    StrCpy $1 $1 "" 5
+    ; /D= comes last: the quote closes the line, blanks aside.
+    ${Do}
+      StrCpy $2 $1 1 -1
+      ${If} $2 == " "
+        StrCpy $1 $1 -1
+      ${Else}
+        ${Break}
+      ${EndIf}
+    ${Loop}
+    ${If} $2 == '"'
+      StrCpy $1 $1 -1
+    ${EndIf}
+    ; A full path, on a drive or a share; whether it can be made is found
+    ; when it is made.
+    StrCpy $2 $1 2 1
+    StrCpy $3 $1 2
+    ${If} $2 == ":\"
+    ${OrIf} $3 == "\\"
+      StrCpy $givenFolder $1
+    ${Else}
+      StrCpy $givenFolder ""
+    ${EndIf}
+  ${Else}
+    ${StrStr} $1 $0 " /D="
+    StrCpy $1 $1 "" 4
+  ${EndIf}
   ${If} $1 != ""
   ${AndIf} $givenFolder == ""
     MessageBox MB_OK|MB_ICONSTOP "Программу нельзя установить в папку $1." /SD IDOK
@@ -103,53 +239,119 @@ Function .onInit
   ${If} $givenFolder != ""
     StrCpy $INSTDIR $givenFolder
   ${EndIf}
+  Call RefuseDowngrade
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/DesktopShortcut" $1
+  ${IfNot} ${Errors}
+    StrCpy $desktopShortcut 1
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
   !insertmacro MULTIUSER_UNINIT
+  Call un.WaitUntilProgramClosed
 FunctionEnd
 
-; Fails the installation, with exit code 2, saying why (not in a silent run).
-!macro Fail text
-  MessageBox MB_OK|MB_ICONSTOP "${text}" /SD IDOK
-  SetErrorLevel 2
-  Abort
-!macroend
-
-; An earlier installation, of this or another version, is removed first, by
-; its own uninstaller, waited for. Installers made by CPack, before this one,
-; wrote no InstallLocation, and their Uninstall.exe is NSIS's own, which
-; waits only when run in place (_?=) and then stays.
+; The installation whose uninstall key is under root $0 (HKLM or HKCU), of
+; this or another version, removed by its own uninstaller, waited for; the
+; mode it was made in is $1. Installers made by CPack, before this one, wrote
+; no InstallLocation, and their Uninstall.exe is NSIS's own, which waits
+; only when run in place (_?=) and then stays.
 Function RemoveEarlier
-  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 == ""
-    ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "UninstallString"
-    ${GetParent} '$0' $0
-    StrCpy $2 $0 1
-    ${If} $2 == '"'
-      StrCpy $0 $0 "" 1
+  ${If} $0 == HKLM
+    ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "UninstallString"
+  ${Else}
+    ReadRegStr $2 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $3 HKCU "${UNINSTALL_KEY}" "UninstallString"
+  ${EndIf}
+  ${If} $2 == ""
+    ${GetParent} '$3' $2
+    StrCpy $3 $2 1
+    ${If} $3 == '"'
+      StrCpy $2 $2 "" 1
     ${EndIf}
   ${EndIf}
-  ${If} $0 == ""
-  ${OrIfNot} ${FileExists} "$0\Uninstall.exe"
+  ${If} $2 == ""
+  ${OrIfNot} ${FileExists} "$2\Uninstall.exe"
     Return
   ${EndIf}
   ClearErrors
-  ${If} ${FileExists} "$0\uninstall\proftest-uninstall.exe"
-    ExecWait '"$0\Uninstall.exe" /S /$MultiUser.InstallMode' $1
+  ${If} ${FileExists} "$2\uninstall\proftest-uninstall.exe"
+    ExecWait '"$2\Uninstall.exe" /S /$1' $3
   ${Else}
-    ExecWait '"$0\Uninstall.exe" /S _?=$0' $1
-    Delete "$0\Uninstall.exe"
-    RMDir "$0"
+    ExecWait '"$2\Uninstall.exe" /S _?=$2' $3
+    Delete "$2\Uninstall.exe"
+    RMDir "$2"
   ${EndIf}
   ${If} ${Errors}
-  ${OrIf} $1 != 0
-    !insertmacro Fail "Не удалось удалить прежнюю версию программы из папки $0."
+  ${OrIf} $3 != 0
+    !insertmacro Fail "Не удалось удалить прежнюю версию программы из папки $2."
   ${EndIf}
 FunctionEnd
 
+; Whatever installation of the program this one is to replace, found before
+; anything is touched. For all users: an earlier one for all users, this
+; user's own and the MSI's. For this user: this user's earlier one; one for
+; all users, of either package, already serves this user, and only an
+; administrator may remove it.
+Var replaceMachine
+Var replaceUser
+Function FindEarlier
+  StrCpy $replaceMachine ""
+  StrCpy $replaceUser ""
+  Call FindMsi
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "UninstallString"
+  ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "UninstallString"
+  ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $MultiUser.InstallMode == AllUsers
+    StrCpy $replaceMachine $0
+    StrCpy $replaceUser $1
+  ${Else}
+    ${If} $msiProduct != ""
+      !insertmacro Fail "Программа уже установлена для всех пользователей этого компьютера (пакетом MSI). Установить её отдельно для одного пользователя нельзя."
+    ${ElseIf} $0 != ""
+      !insertmacro Fail "Программа уже установлена для всех пользователей этого компьютера в папку $2. Установить её отдельно для одного пользователя нельзя."
+    ${EndIf}
+    StrCpy $replaceUser $1
+  ${EndIf}
+FunctionEnd
+
+Function MakeDesktopShortcut
+  CreateShortcut "${DESKTOP_SHORTCUT}" "$INSTDIR\proftest.exe"
+FunctionEnd
+
 Section
-  Call RemoveEarlier
+  Call FindEarlier
+  ${If} $replaceMachine != ""
+  ${OrIf} $replaceUser != ""
+  ${OrIf} $msiProduct != ""
+    Call WaitUntilProgramClosed
+  ${EndIf}
+  ; A desktop shortcut stays through an upgrade.
+  ${If} ${FileExists} "${DESKTOP_SHORTCUT}"
+    StrCpy $desktopShortcut 1
+  ${EndIf}
+  ${If} $msiProduct != ""
+    ClearErrors
+    ExecWait '"$SYSDIR\msiexec.exe" /x $msiProduct /qn' $0
+    ${If} ${Errors}
+    ${OrIf} $0 <> 0
+    ${AndIf} $0 <> 3010
+      !insertmacro Fail "Не удалось удалить программу, установленную пакетом MSI (код $0)."
+    ${EndIf}
+  ${EndIf}
+  ${If} $replaceUser != ""
+    StrCpy $0 HKCU
+    StrCpy $1 CurrentUser
+    Call RemoveEarlier
+  ${EndIf}
+  ${If} $replaceMachine != ""
+    StrCpy $0 HKLM
+    StrCpy $1 AllUsers
+    Call RemoveEarlier
+  ${EndIf}
   ClearErrors
   CreateDirectory "$INSTDIR"
   ${If} ${Errors}
@@ -170,6 +372,9 @@ Section
   CreateShortcut "$SMPROGRAMS\${MENU_FOLDER}\${MENU_ENTRY}.lnk" "$INSTDIR\proftest.exe"
   CreateShortcut "$SMPROGRAMS\${MENU_FOLDER}\Удалить программу.lnk" "$INSTDIR\Uninstall.exe" \
     "/$MultiUser.InstallMode"
+  ${If} $desktopShortcut == 1
+    Call MakeDesktopShortcut
+  ${EndIf}
 
   ; Windows' list of installed programs, and what deployment tools read.
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${DISPLAY_NAME}"
@@ -181,6 +386,10 @@ Section
     '"$INSTDIR\Uninstall.exe" /$MultiUser.InstallMode'
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" \
     '"$INSTDIR\Uninstall.exe" /S /$MultiUser.InstallMode'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Contact" "${PUBLISHER}, тел. ${CONTACT_TELEPHONE}, ${CONTACT_EMAIL}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "HelpTelephone" "${CONTACT_TELEPHONE}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "HelpLink" "mailto:${CONTACT_EMAIL}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "URLInfoAbout" "mailto:${CONTACT_EMAIL}"
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
@@ -200,6 +409,7 @@ Section "Uninstall"
   Delete "$INSTDIR\licence.txt"
   Delete "$SMPROGRAMS\${MENU_FOLDER}\${MENU_ENTRY}.lnk"
   Delete "$SMPROGRAMS\${MENU_FOLDER}\Удалить программу.lnk"
+  Delete "${DESKTOP_SHORTCUT}"
   RMDir "$SMPROGRAMS\${MENU_FOLDER}"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
   ; Where installers made by CPack, before this one, kept the folder.

@@ -8,11 +8,22 @@
 // lets a running program be moved, not deleted, so it moves into the
 // temporary folder, to be deleted at the next start of Windows, and the
 // program's folder goes.
+//
+// NSIS's uninstaller asks for the highest rights its user has; an
+// administrator under UAC, whose programs start without them, cannot start
+// it with CreateProcess (ERROR_ELEVATION_REQUIRED), so then it is started
+// through the shell, which asks for the elevation. This program itself runs
+// as its user does (its manifest).
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <string>
 
 namespace {
+
+// winerror.h's, which MinGW's lacks.
+constexpr DWORD ErrorElevationRequired = 740;
 
 std::wstring modulePath()
 {
@@ -41,6 +52,13 @@ std::wstring arguments()
     return line;
 }
 
+// Whether NSIS's /S is among the arguments, as NSIS reads it: a word of its own.
+bool silent(const std::wstring &arguments)
+{
+    const std::wstring padded = L" " + arguments + L" ";
+    return padded.find(L" /S ") != std::wstring::npos;
+}
+
 std::wstring temporaryFolder()
 {
     wchar_t path[MAX_PATH + 1] = {};
@@ -61,22 +79,44 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     SetCurrentDirectoryW(temporary.c_str());
 
     // _?= must come last, and takes the rest of the line as the folder.
-    std::wstring command = L"\"" + uninstaller + L"\" " + arguments() + L" _?=" + folder;
+    std::wstring parameters = arguments() + L" _?=" + folder;
+    std::wstring command = L"\"" + uninstaller + L"\" " + parameters;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(uninstaller.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        temporary.c_str(), &startup, &process)) {
-        MessageBoxW(nullptr, (L"Не удалось запустить программу удаления " + uninstaller).c_str(),
-                    L"Proftest", MB_OK | MB_ICONERROR);
+    HANDLE running = nullptr;
+    if (CreateProcessW(uninstaller.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       temporary.c_str(), &startup, &process)) {
+        CloseHandle(process.hThread);
+        running = process.hProcess;
+    } else if (GetLastError() == ErrorElevationRequired) {
+        SHELLEXECUTEINFOW elevated{};
+        elevated.cbSize = sizeof elevated;
+        elevated.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+        elevated.lpVerb = L"runas";
+        elevated.lpFile = uninstaller.c_str();
+        elevated.lpParameters = parameters.c_str();
+        elevated.lpDirectory = temporary.c_str();
+        elevated.nShow = SW_SHOWNORMAL;
+        if (ShellExecuteExW(&elevated) && elevated.hProcess)
+            running = elevated.hProcess;
+        else if (GetLastError() == ERROR_CANCELLED)
+            return 1; // the user said no to the elevation: nothing was done
+    }
+    if (!running) {
+        // A silent run may have no one to answer a box (a deployment tool's
+        // session): the exit code says it.
+        if (!silent(parameters))
+            MessageBoxW(nullptr,
+                        (L"Не удалось запустить программу удаления " + uninstaller).c_str(),
+                        L"Proftest", MB_OK | MB_ICONERROR);
         return 2;
     }
-    CloseHandle(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
+    WaitForSingleObject(running, INFINITE);
     DWORD exitCode = 2;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hProcess);
-    // Cancelled or failed: the program stays, and so does its uninstaller.
+    GetExitCodeProcess(running, &exitCode);
+    CloseHandle(running);
+    // Cancelled, refused or failed: the program stays, and so does its uninstaller.
     if (exitCode != 0)
         return int(exitCode);
 

@@ -35,12 +35,19 @@ done < <(find "$deploy" -type f \( -name '*.exe' -o -name '*.dll' \) | sort)
 echo "Stripped: $((before / 1024)) KiB -> $(($(du -sb "$deploy" | cut -f1) / 1024)) KiB" >&2
 echo "$before" >"$build/debug/unstripped-bytes"
 
+# What the packages add: the NSIS installer's Uninstall.exe and the MSI's
+# custom action.
 uninstaller=$build/package-work/Uninstall.exe
+msi_action=$build/package-work/programclosed.dll
 rm -rf "$build/package-work"
 mkdir -p "$build/package-work"
 cp "$build/packaging/windows/Uninstall.exe" "$uninstaller"
-$triplet-strip --strip-unneeded "$uninstaller"
-"$sign" "$deploy/proftest.exe" "$uninstaller"
+cp "$build/packaging/windows/programclosed.dll" "$msi_action"
+$triplet-strip --strip-unneeded "$uninstaller" "$msi_action"
+# Every program and DLL of the folder: Windows checks a DLL's signature where
+# a policy asks for it, as it does a program's.
+mapfile -t binaries < <(find "$deploy" -type f \( -name '*.exe' -o -name '*.dll' \) | sort)
+"$sign" "${binaries[@]}" "$uninstaller" "$msi_action"
 
 zip_of() { # folder, the name it unpacks as, zip file
     rm -rf "$build/package-work/zip"
@@ -56,9 +63,7 @@ sign_hooks=()
 if "$sign" --enabled; then
     sign_hooks=(-DSIGN="$sign")
 fi
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DDEPLOY="$deploy" -DOUTFILE="$package/$name.exe" \
-    -DICON="$PWD/resources/proftest.ico" -DLICENCE="$deploy/licence.txt" -DLAUNCHER="$uninstaller" \
-    "${sign_hooks[@]}" packaging/windows/proftest.nsi >&2
+scripts/windows/nsis.sh "$version" "$deploy" "$package/$name.exe" "${sign_hooks[@]}" >&2
 
 scripts/windows/msi.sh "$version" "$package/$name.msi"
 "$sign" "$package/$name.msi"

@@ -93,8 +93,23 @@ CONF
             "$WINEPREFIX/drive_c/windows/Fonts/"
         cp "$FONTCONFIG_FILE" "$WINEPREFIX/proftest-fonts.conf"
     fi
+    # Wine 8 makes a prefix that says it is Windows 7, where the packages
+    # refuse to install: Windows 10, as the program needs.
+    wine winecfg /v win10 >/dev/null 2>&1
     wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 2 /f >/dev/null
     wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD /d 1 /f >/dev/null
+    # Wine links the user's Desktop, Documents and the like to the home
+    # folder's: here they are folders of the prefix's own, so that what a
+    # package puts on the desktop stays in the prefix. (Done again each
+    # time, after Wine has run: it links them again when it updates the
+    # prefix.)
+    local folder
+    for folder in "$WINEPREFIX/drive_c/users/$(id -un)"/*; do
+        if [[ -L $folder ]]; then
+            rm "$folder"
+            mkdir "$folder"
+        fi
+    done
 }
 
 # Xvfb picks a free display and writes its number; openbox lets windows be

@@ -5,7 +5,10 @@
 #   or PROFTEST_SIGN_PKCS12                    a PKCS#12 file, with its
 #      password in PROFTEST_SIGN_PASSWORD (handed over in a file only this
 #      user can read, removed at once; never on a command line)
-# Without either it does nothing. sign.sh --enabled says whether it would sign.
+# With PROFTEST_SIGN_TIMESTAMP, the URL of a time-stamping authority, each
+# signature gets an RFC 3161 time stamp, by which Windows trusts it after the
+# certificate has expired. Without a certificate it does nothing.
+# sign.sh --enabled says whether it would sign.
 set -euo pipefail
 
 if [[ -n ${PROFTEST_SIGN_PKCS12:-} ]]; then
@@ -18,6 +21,8 @@ else
 fi
 [[ ${1:-} == --enabled ]] && exit 0
 
+timestamp=()
+[[ -z ${PROFTEST_SIGN_TIMESTAMP:-} ]] || timestamp=(-ts "$PROFTEST_SIGN_TIMESTAMP")
 password=()
 if [[ -n ${PROFTEST_SIGN_PASSWORD:-} ]]; then
     secret=$(mktemp -d)
@@ -26,7 +31,7 @@ if [[ -n ${PROFTEST_SIGN_PASSWORD:-} ]]; then
     password=(-readpass "$secret/password")
 fi
 for file in "$@"; do
-    osslsigncode sign "${key[@]}" "${password[@]}" -h sha256 \
+    osslsigncode sign "${key[@]}" "${password[@]}" "${timestamp[@]}" -h sha256 \
         -n 'Proftest — психологический тест' \
         -in "$file" -out "$file.signed" >/dev/null
     chmod --reference="$file" "$file.signed"

@@ -43,9 +43,7 @@ cmake -DBINARIES="$floor/deploy/proftest.exe;$floor/deploy/platforms/qwindows.dl
 unstripped=$(du -sb "$floor/deploy" | cut -f1)
 find "$floor/deploy" -type f \( -name '*.exe' -o -name '*.dll' \) -exec $triplet-strip --strip-unneeded {} +
 (cd "$floor" && cp -a deploy floor && cmake -E tar cf floor.zip --format=zip floor)
-makensis -V1 -INPUTCHARSET UTF8 -DVERSION="$version" -DDEPLOY="$floor/deploy" -DOUTFILE="$floor/floor.exe" \
-    -DICON="$PWD/resources/proftest.ico" -DLICENCE="$build/deploy/licence.txt" \
-    -DLAUNCHER="$build/packaging/windows/Uninstall.exe" packaging/windows/proftest.nsi
+scripts/windows/nsis.sh "$version" "$floor/deploy" "$floor/floor.exe" >/dev/null
 scripts/windows/msi.sh "$version" "$floor/floor.msi" "$floor/deploy" >/dev/null
 
 mib() { awk -v b="$1" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }

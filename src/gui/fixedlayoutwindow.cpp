@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -12,8 +13,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Title bar and borders, as the layouts were designed with; the real ones
-// are known only once the window manager has framed the window.
+// are known only once the window manager has framed the window. Windows 10
+// and 11 frame a window more thickly: a 31-pixel title bar and 8-pixel
+// borders, most of them invisible (SM_CYCAPTION 23, SM_CXSIZEFRAME and
+// SM_CXPADDEDBORDER 4 each), at 96 dpi, and as many device-independent
+// pixels at any scale. Fitted with the design's frame, a window too tall for
+// the screen (the results window at 150 % on 1920 x 1080) would, restored,
+// pass the work area's bottom by 12 of them.
+#ifdef Q_OS_WIN
+constexpr QSize DesignFrameExtra{16, 39};
+#else
 constexpr QSize DesignFrameExtra{8, 27};
+#endif
 
 } // namespace
 
@@ -42,9 +53,30 @@ FixedLayoutWindow::FixedLayoutWindow(QPoint framePosition, QSize clientSize, QWi
 void FixedLayoutWindow::resizeEvent(QResizeEvent *event)
 {
     scrollWhereTooSmall(event->size());
-    if (m_scrollArea)
+    if (m_scrollArea) {
+        showScrollBarsWhereNeeded(event->size());
         m_scrollArea->setGeometry(rect());
+    }
     QWidget::resizeEvent(event);
+}
+
+void FixedLayoutWindow::showScrollBarsWhereNeeded(QSize clientSize)
+{
+    // Each bar exactly where the canvas passes the client area, the other
+    // bar's room counted. Left to the scroll area ("as needed"), bars shown
+    // for a smaller window can stay when it grows to hold the canvas, with
+    // nothing to scroll, and hide the canvas's last pixels (the results
+    // window maximised at 150 % on 1920 x 1080).
+    const QSize canvas = m_canvas->size();
+    const int extent
+        = m_scrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollArea);
+    bool vertical = clientSize.height() < canvas.height();
+    const bool horizontal = clientSize.width() - (vertical ? extent : 0) < canvas.width();
+    vertical = clientSize.height() - (horizontal ? extent : 0) < canvas.height();
+    m_scrollArea->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn
+                                                      : Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                          : Qt::ScrollBarAlwaysOff);
 }
 
 void FixedLayoutWindow::scrollWhereTooSmall(QSize clientSize)

@@ -32,6 +32,7 @@ protected:
 
 private:
     void scrollWhereTooSmall(QSize clientSize);
+    void showScrollBarsWhereNeeded(QSize clientSize);
 
     QWidget *m_canvas = nullptr;
     QScrollArea *m_scrollArea = nullptr;
