@@ -2,6 +2,8 @@
 
 #include "categoryscores.h"
 
+#include <QApplication>
+
 Program::Program()
 {
     // The ratings stop here: the results window gets the pass's scores.
@@ -11,4 +13,21 @@ Program::Program()
     QObject::connect(&Form2, &TForm2::unprintedResultsChanged, &Form1,
                      &TForm1::setResultsUnprinted);
     QObject::connect(&Form1, &TForm1::programEnding, &Form2, &TForm2::endWithProgram);
+}
+
+void Program::comeToFront(const QString &activationToken)
+{
+    // The questionnaire, or the results once they are shown; an open
+    // question or message before either.
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window)
+        window = Form2.isVisible() ? static_cast<QWidget *>(&Form2) : &Form1;
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    // Qt's Wayland plugin activates with the token it finds here, which is
+    // what a compositor that guards the focus asks for.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    window->raise();
+    window->activateWindow();
 }
