@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "missingfaces.h"
 #include "platformfailure.h"
 #include "proftestapplication.h"
 #include "program.h"
@@ -44,6 +45,11 @@ int main(int argc, char *argv[])
     PlatformFailure platformFailure;
     ProftestApplication app(argc, argv);
     platformFailure.release();
+#ifndef Q_OS_WIN
+    // Windows has the sans serif faces, and the package brings the memo's.
+    for (const QString &line : missingFaceLines())
+        print(stderr, line + u'\n');
+#endif
 
     Program program;
     QObject::connect(&instance, &SingleInstance::activationRequested, &app,
