@@ -34,8 +34,9 @@ if $tests; then
     packages+=(cups poppler-utils desktop-file-utils appstream valgrind
                qt6-charts-dev libqt6opengl6-dev)
     # The screen-reader tests: a private session bus, the accessibility bus
-    # and a listener on it, X11 with a window manager, Wayland, and keys.
-    packages+=(dbus-daemon at-spi2-core python3-pyatspi xvfb openbox weston xdotool)
+    # and a listener on it, X11 with a window manager, Wayland, and keys;
+    # xprop for the window's class.
+    packages+=(dbus-daemon at-spi2-core python3-pyatspi xvfb openbox weston xdotool x11-utils)
     options+=(-DPROFTEST_BUILD_BENCHMARKS=ON)
 fi
 if $list; then
