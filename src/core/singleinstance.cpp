@@ -53,7 +53,7 @@ struct SingleInstance::Handles
 
 namespace {
 
-std::wstring objectName(const QString &name, const wchar_t *suffix)
+std::wstring kernelName(const QString &name, const wchar_t *suffix)
 {
     // Local\ is the session's own namespace.
     return L"Local\\" + name.toStdWString() + suffix;
@@ -63,12 +63,12 @@ std::wstring objectName(const QString &name, const wchar_t *suffix)
 // needs; 0 while it has not.
 DWORD firstCopy(const QString &name, HANDLE *event)
 {
-    *event = OpenEventW(EVENT_MODIFY_STATE, FALSE, objectName(name, L".activate").c_str());
+    *event = OpenEventW(EVENT_MODIFY_STATE, FALSE, kernelName(name, L".activate").c_str());
     if (!*event)
         return 0;
     DWORD process = 0;
     if (HANDLE mapping
-        = OpenFileMappingW(FILE_MAP_READ, FALSE, objectName(name, L".process").c_str())) {
+        = OpenFileMappingW(FILE_MAP_READ, FALSE, kernelName(name, L".process").c_str())) {
         if (const void *view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(DWORD))) {
             process = *static_cast<const DWORD *>(view);
             UnmapViewOfFile(view);
@@ -89,14 +89,14 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
     , m_handles(std::make_unique<Handles>())
 {
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        HANDLE mutex = CreateMutexW(nullptr, FALSE, objectName(name, L"").c_str());
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, kernelName(name, L"").c_str());
         if (!mutex)
             return; // the program runs, as it would without this
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
             m_handles->mutex = mutex;
             m_handles->mapping
                 = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                     sizeof(DWORD), objectName(name, L".process").c_str());
+                                     sizeof(DWORD), kernelName(name, L".process").c_str());
             if (m_handles->mapping) {
                 if (void *view
                     = MapViewOfFile(m_handles->mapping, FILE_MAP_WRITE, 0, 0, sizeof(DWORD))) {
@@ -106,7 +106,7 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
             }
             // Made last: once it is there, so is everything else.
             m_handles->event
-                = CreateEventW(nullptr, FALSE, FALSE, objectName(name, L".activate").c_str());
+                = CreateEventW(nullptr, FALSE, FALSE, kernelName(name, L".activate").c_str());
             return;
         }
         CloseHandle(mutex);
