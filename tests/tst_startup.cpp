@@ -83,8 +83,9 @@ private:
         }
         result.exitCode = process.exitCode();
         result.status = process.exitStatus();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
+        // Windows' text streams end their lines in CR LF.
+        result.out = QString::fromUtf8(process.readAllStandardOutput()).replace(u"\r\n"_s, u"\n"_s);
+        result.err = QString::fromUtf8(process.readAllStandardError()).replace(u"\r\n"_s, u"\n"_s);
         return result;
     }
 
@@ -187,6 +188,11 @@ void TestStartup::noWindowSystem()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, variables);
     QFETCH(QString, line);
+#ifdef Q_OS_WIN
+    // Qt shows its own box, in English, before it reports the failure, to a
+    // program without a console: what a start from the desktop has.
+    QSKIP("On Windows Qt's own message box comes first and waits");
+#endif
     QProcessEnvironment environment = this->environment();
     for (const QString &variable : variables) {
         const qsizetype equals = variable.indexOf(u'=');
@@ -295,13 +301,13 @@ void TestStartup::secondClaimInOneProcess()
     QVERIFY(second.handedOver());
     QTRY_COMPARE(requests.count(), 1);
 
+#ifdef Q_OS_WIN
+    QSKIP("Wine has one session: another session's name is not tried here");
+#endif
     // Another session is another name.
     qputenv("XDG_SESSION_ID", privateSession().toUtf8());
     SingleInstance elsewhere(SingleInstance::sessionName());
     QVERIFY(!elsewhere.handedOver());
-#ifdef Q_OS_WIN
-    QSKIP("Wine has one session: a name per session is not tried here");
-#endif
 }
 
 #ifndef Q_OS_WIN
