@@ -33,6 +33,8 @@ if $tests; then
     # that its CMake package needs.
     packages+=(cups poppler-utils desktop-file-utils appstream valgrind
                qt6-charts-dev libqt6opengl6-dev)
+    # Offscreen, only Qt's private API can say that a screen reader listens.
+    packages+=(qt6-base-private-dev)
     # The screen-reader tests: a private session bus, the accessibility bus
     # and a listener on it, X11 with a window manager, Wayland, and keys;
     # xprop for the window's class.

@@ -1,3 +1,4 @@
+#include "barchart.h"
 #include "controls.h"
 #include "heldkeys.h"
 #include "mouseclicks.h"
@@ -564,8 +565,14 @@ void TestTForm1::enterOnTheTrackBarPressesNext()
 
 void TestTForm1::enterOnTheTrackBarAfterTheLastItem()
 {
+    QSignalSpy completed(form1, &TForm1::questionnaireCompleted);
     pressNext(QuestionCount + 1);
     QVERIFY(form2->isVisible());
+    QCOMPARE(completed.count(), 1);
+    // The results drawn, then back to the questionnaire.
+    QTest::mouseClick(control(*form2, "Button1"), Qt::LeftButton);
+    auto *chart = control<BarChart>(*form2, "Chart1");
+    QCOMPARE(chart->chartGeometry().bars.size(), CategoryCount);
     form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form1));
     auto *trackBar = control<QSlider>(*form1, "TrackBar2");
@@ -573,6 +580,10 @@ void TestTForm1::enterOnTheTrackBarAfterTheLastItem()
     QTest::keyClick(trackBar, Qt::Key_Return);
     QCOMPARE(state->QuestionNo(), FinishStep);
     QCOMPARE(trackBar->value(), 5);
+    // Nothing completed again: the results window keeps its bars.
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(chart->chartGeometry().bars.size(), CategoryCount);
+    QVERIFY(!control(*form2, "Button1")->isEnabled());
 }
 
 // Pupils double-click buttons as they would icons: each double click is one
