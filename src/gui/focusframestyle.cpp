@@ -1,26 +1,16 @@
 #include "focusframestyle.h"
 
+#include "windowstyle.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionSlider>
 #include <QWidget>
 
-#include <cmath>
-
 namespace {
 
 constexpr int FrameWidth = 2;
-
-// Relative luminance of an sRGB colour, as contrast ratios are defined on it.
-double luminance(const QColor &color)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
-        + 0.0722 * linear(color.blueF());
-}
 
 QColor frameColor(const QWidget *widget, const QStyleOption *option)
 {
@@ -30,7 +20,8 @@ QColor frameColor(const QWidget *widget, const QStyleOption *option)
                                      : option->palette.color(QPalette::Window);
     // Below this luminance white contrasts more than black does.
     constexpr double EvenContrast = 0.1791;
-    return luminance(background) < EvenContrast ? QColor(Qt::white) : QColor(Qt::black);
+    return relativeLuminance(background.rgb()) < EvenContrast ? QColor(Qt::white)
+                                                              : QColor(Qt::black);
 }
 
 void drawFocusFrame(QPainter *painter, const QStyleOption *option, const QWidget *widget)
