@@ -26,11 +26,12 @@ QString programPath()
     return QString::fromUtf8(PROFTEST_PROGRAM);
 }
 
-// A session of its own for each test, so that no copy of another run, and
-// no other test, shares it.
+// A desktop session of its own for each test, so that no copy of another
+// run, and no other test, shares it: a display name that no display has
+// (the copies started here run offscreen).
 QString privateSession()
 {
-    return u"test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return u":test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 struct Run
@@ -67,7 +68,7 @@ private:
     QProcessEnvironment environment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_SESSION_ID"_s, m_session);
+        environment.insert(u"DISPLAY"_s, m_session);
         return environment;
     }
     Run run(const QStringList &arguments, const QProcessEnvironment &environment) const
@@ -96,7 +97,7 @@ void TestStartup::init()
 {
     m_session = privateSession();
     // This process's own claims name the same session as its children.
-    qputenv("XDG_SESSION_ID", m_session.toUtf8());
+    qputenv("DISPLAY", m_session.toUtf8());
 }
 
 void TestStartup::commandLine_data()
@@ -305,7 +306,7 @@ void TestStartup::secondClaimInOneProcess()
     QSKIP("Wine has one session: another session's name is not tried here");
 #endif
     // Another session is another name.
-    qputenv("XDG_SESSION_ID", privateSession().toUtf8());
+    qputenv("DISPLAY", privateSession().toUtf8());
     SingleInstance elsewhere(SingleInstance::sessionName());
     QVERIFY(!elsewhere.handedOver());
 }

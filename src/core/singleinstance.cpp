@@ -297,15 +297,16 @@ void SingleInstance::listen()
 
 QString SingleInstance::sessionName()
 {
-    // A display is one desktop; X11's screen number is part of it.
+    // A desktop session is its display, X11's or Wayland's (or both, with
+    // XWayland); the user's id keeps two users apart, as the abstract
+    // namespace is the machine's. X11's screen number is part of the display.
     QString display = qEnvironmentVariable("DISPLAY");
     if (const qsizetype colon = display.lastIndexOf(u':'); colon >= 0) {
         if (const qsizetype dot = display.indexOf(u'.', colon); dot >= 0)
             display.truncate(dot);
     }
-    return u"ru.solmarta.proftest/%1/%2/%3/%4"_s.arg(
-        QString::number(getuid()), qEnvironmentVariable("XDG_SESSION_ID"), display,
-        qEnvironmentVariable("WAYLAND_DISPLAY"));
+    return u"ru.solmarta.proftest/%1/%2/%3"_s.arg(QString::number(getuid()), display,
+                                                  qEnvironmentVariable("WAYLAND_DISPLAY"));
 }
 
 #endif

@@ -65,7 +65,6 @@ start() {
     started=$!
 }
 
-export XDG_SESSION_ID=first
 start
 first=$started
 window=$(window_of "$first")
@@ -76,8 +75,9 @@ desktop_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 echo "WM_CLASS class: $wm_class, StartupWMClass: $desktop_class"
 [[ -n $wm_class && $wm_class == "$desktop_class" ]] || fail "the desktop entry names another window class"
 
-# Another window in front: a copy of another session on the same display.
-XDG_SESSION_ID=other start
+# Another window in front: a copy of another session (the program takes a
+# Wayland display for one) shown on this display.
+WAYLAND_DISPLAY=other QT_QPA_PLATFORM=xcb start
 other=$started
 xdotool windowactivate "$(window_of "$other")"
 wait_for "$other" active_pid || fail "the other window did not take the front"
@@ -101,7 +101,7 @@ wait_for "$first" active_pid || fail "the minimised copy did not come back to th
 kill -0 "$first" || fail "the first copy ended"
 
 # Starts at the same moment, as a double click on the desktop icon makes.
-export XDG_SESSION_ID=at-once
+export WAYLAND_DISPLAY=at-once QT_QPA_PLATFORM=xcb
 at_once=()
 for _ in 1 2 3; do
     start
