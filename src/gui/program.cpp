@@ -22,14 +22,16 @@ void Program::comeToFront(const QString &activationToken)
     QWidget *window = QApplication::activeModalWidget();
     if (!window)
         window = Form2.isVisible() ? static_cast<QWidget *>(&Form2) : &Form1;
-    // Restored as it was (maximised, say) and activated once restored: a
-    // minimised window cannot take the focus.
-    if (window->isMinimized())
-        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     // Qt's Wayland plugin activates with the token it finds here, which is
     // what a compositor that guards the focus asks for.
     if (!activationToken.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    // Restored as it was (maximised, say), and activated as it is restored:
+    // asked for before, the activation comes to nothing.
+    if (window->isMinimized()) {
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        return;
+    }
     window->raise();
     window->activateWindow();
 }
