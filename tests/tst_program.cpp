@@ -12,6 +12,10 @@
 #include <QSlider>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 class TestProgram : public QObject, public ProgramFixture
 {
     Q_OBJECT
@@ -117,8 +121,14 @@ void TestProgram::laterStartBringsTheWindowInUse()
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    if (minimized)
+    if (minimized) {
         inUse->setWindowState(inUse->windowState() | Qt::WindowMinimized);
+#ifdef Q_OS_WIN
+        // As the user's click on the task bar would have, before a later
+        // start: minimised on the screen, not only asked to be.
+        QTRY_VERIFY(IsIconic(reinterpret_cast<HWND>(inUse->winId())));
+#endif
+    }
 
     program->comeToFront(QString());
     QTRY_COMPARE(QApplication::activeWindow(), inUse);

@@ -26,12 +26,9 @@ void Program::comeToFront(const QString &activationToken)
     // what a compositor that guards the focus asks for.
     if (!activationToken.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
-    // Restored as it was (maximised, say), and activated as it is restored:
-    // asked for before, the activation comes to nothing.
-    if (window->isMinimized()) {
-        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        return;
-    }
+    // Restored as it was (maximised, say).
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->raise();
     window->activateWindow();
 }
