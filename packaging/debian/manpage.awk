@@ -28,16 +28,16 @@ function english_of(key,    text) {
     return en[key]
 }
 
-function option(spec, text,    shown) {
+function option(form, text,    shown) {
     print ".TP"
     if (english != "") {
-        split(spec, words, /[ ,]/)
+        split(form, words, /[ ,]/)
         shown = english_of("option " words[1])
         split(shown, parts, "\t")
-        spec = parts[1]
+        form = parts[1]
         text = parts[2]
     }
-    print "\\fB" roff(spec) "\\fR"
+    print "\\fB" roff(form) "\\fR"
     print roff(text)
 }
 
