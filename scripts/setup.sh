@@ -35,6 +35,9 @@ if $tests; then
                qt6-charts-dev libqt6opengl6-dev)
     # Offscreen, only Qt's private API can say that a screen reader listens.
     packages+=(qt6-base-private-dev)
+    # A face that is none of those the layouts ask for, for the start-up's
+    # check of missing faces.
+    packages+=(fonts-dejavu-core)
     # The screen-reader tests: a private session bus, the accessibility bus
     # and a listener on it, X11 with a window manager, Wayland, and keys;
     # xprop for the window's class.
