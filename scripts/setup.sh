@@ -40,8 +40,8 @@ if $tests; then
     packages+=(fonts-dejavu-core)
     # The screen-reader tests: a private session bus, the accessibility bus
     # and a listener on it, X11 with a window manager, Wayland, and keys;
-    # xprop for the window's class.
-    packages+=(dbus-daemon at-spi2-core python3-pyatspi xvfb openbox weston xdotool x11-utils)
+    # xprop for the window's class, xauth for xvfb-run.
+    packages+=(dbus-daemon at-spi2-core python3-pyatspi xvfb xauth openbox weston xdotool x11-utils)
     # The test that listens to Orca itself: its speech to speech-dispatcher's
     # dummy module and libao's null driver, and a PID namespace of its own.
     packages+=(orca speech-dispatcher libao4 util-linux)
