@@ -81,11 +81,14 @@ installations() {
 
 # Everything of the program's: the installations and every file the
 # packages make, with its size and time, so that a case can tell that
-# nothing was touched.
+# nothing was touched. Matched on the path inside drive C only: the prefix
+# itself may lie in a folder named after the program (a clone in
+# /work/proftest), where every file would match.
 state() {
     installations
-    find "$WINEPREFIX/drive_c" -path "$WINEPREFIX/drive_c/windows" -prune -o \
-        \( -ipath '*proftest*' -o -name 'Психологический тест.lnk' \) -printf '%P %s %T@\n' | sort
+    find "$WINEPREFIX/drive_c" -path "$WINEPREFIX/drive_c/windows" -prune -o -printf '%P\t%s %T@\n' |
+        awk -F '\t' 'tolower($1) ~ /proftest/ || $1 ~ /(^|\/)Психологический тест\.lnk$/ { print $1 " " $2 }' |
+        sort
 }
 
 # Both return once done, as a deployment tool waits for them (no
