@@ -452,7 +452,7 @@ try:
     key("space")
     said = transcript.wait_for(r"Закрыть результаты\? Они не напечатаны и пропадут\.",
                                "the question before unprinted results go")
-    said += transcript.wait_for(r"^Оставить push button", "the question's default button")
+    said += transcript.wait_for(r"^Оставить результаты push button", "the question's default button")
     key("Escape")
     transcript.wait_for(r"^Exit push button", "Exit again once the question is answered")
 
