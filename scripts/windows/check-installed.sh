@@ -151,7 +151,8 @@ end_by_exit "$window"
 # 3. The uninstaller, waited for, takes everything away: the folder, the
 #    Start-menu folder, the uninstall key, and no other key is left.
 uninstall_quietly "$key" "$installed" "$menu"
-for other in 'HKEY_LOCAL_MACHINE\Software\Proftest' 'HKEY_LOCAL_MACHINE\Software\ГЭР "Солмарта"'; do
+for other in 'HKEY_LOCAL_MACHINE\Software\Proftest' 'HKEY_LOCAL_MACHINE\Software\ГЭР "Солмарта"' \
+    'HKEY_LOCAL_MACHINE\Software\ГЭР «Солмарта»'; do
     [[ -z $(registry_export "$other") ]] || fail "The uninstaller left $other"
 done
 echo "Silent uninstallation waited for: nothing left"

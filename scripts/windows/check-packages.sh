@@ -69,7 +69,7 @@ expect_version_info() {
         return
     }
     for line in "FixedFileVersion=$version.0" "FileVersion=$version" "ProductVersion=$version" \
-        'CompanyName=ГЭР "Солмарта"' 'ProductName=Proftest — психологический тест' "$@"; do
+        'CompanyName=ГЭР «Солмарта»' 'ProductName=Proftest — психологический тест' "$@"; do
         grep -qxF "$line" <<<"$info" || fail "$(basename "$file"): no \"$line\" in its version information"
     done
 }
@@ -83,7 +83,7 @@ expect_version_info "$package/$name.exe" 'FileDescription=Установка и 
 
 msi_property() { msiinfo export "$package/$name.msi" Property | sed -n "s/^$1\t//p" | tr -d '\r'; }
 [[ $(msi_property ProductName) == 'Proftest — психологический тест' ]] || fail "The MSI's ProductName is \"$(msi_property ProductName)\""
-[[ $(msi_property Manufacturer) == 'ГЭР "Солмарта"' ]] || fail "The MSI's Manufacturer is \"$(msi_property Manufacturer)\""
+[[ $(msi_property Manufacturer) == 'ГЭР «Солмарта»' ]] || fail "The MSI's Manufacturer is \"$(msi_property Manufacturer)\""
 [[ $(msi_property ProductVersion) == "$version" ]] || fail "The MSI's ProductVersion is \"$(msi_property ProductVersion)\""
 [[ $(msi_property ALLUSERS) == 1 ]] || fail "The MSI does not install per machine"
 msiinfo export "$package/$name.msi" Shortcut | grep -q $'\tProftest|Психологический тест\t' ||
@@ -110,7 +110,7 @@ expect_row LaunchCondition 'Installed OR WINDOWS_BUILD >= 10240' \
     'Программа работает в Windows 10 и Windows 11; в этой версии Windows её установить нельзя.'
 expect_row LaunchCondition 'Installed OR NOT (NSIS_INSTALLATION OR NSIS_USER_INSTALLATION)' \
     'Программа «Психологический тест» уже установлена на этом компьютере другим установщиком (proftest-…-win64.exe). Чтобы установить пакет MSI, сначала удалите её.'
-expect_row LaunchCondition 'NOT WIX_DOWNGRADE_DETECTED' 'Уже установлена более новая версия программы.'
+expect_row LaunchCondition 'NOT WIX_DOWNGRADE_DETECTED' 'Уже установлена более новая версия программы. Чтобы установить эту версию, сначала удалите установленную.'
 # Registry searches in the 64-bit view (type 2, raw, + 16): HKLM is 2, HKCU 1.
 expect_row RegLocator WindowsBuild 2 'SOFTWARE\Microsoft\Windows NT\CurrentVersion' CurrentBuildNumber 18
 expect_row RegLocator NsisForAllUsers 2 'Software\Microsoft\Windows\CurrentVersion\Uninstall\Proftest' UninstallString 18
@@ -145,7 +145,7 @@ grep -qP '^DesktopShortcut\t[^\t]*\tDesktopFolder\t[0-9]+\tDESKTOP_SHORTCUT=1\t'
     fail "The MSI's desktop shortcut is not there only with DESKTOP_SHORTCUT=1"
 telephone=$(sed -n 's/^PROFTEST_CONTACT_TELEPHONE:[A-Z]*=//p' "$build/CMakeCache.txt")
 email=$(sed -n 's/^PROFTEST_CONTACT_EMAIL:[A-Z]*=//p' "$build/CMakeCache.txt")
-for property in "ARPCONTACT|ГЭР \"Солмарта\", тел. $telephone, $email" "ARPHELPTELEPHONE|$telephone" \
+for property in "ARPCONTACT|ГЭР «Солмарта», тел. $telephone, $email" "ARPHELPTELEPHONE|$telephone" \
     "ARPHELPLINK|mailto:$email" "ARPURLINFOABOUT|mailto:$email"; do
     [[ $(msi_property "${property%%|*}") == "${property#*|}" ]] ||
         fail "The MSI's ${property%%|*} is \"$(msi_property "${property%%|*}")\""
@@ -164,7 +164,7 @@ for i in range(count):
 ' "$work/summary")
 [[ $codepage == 1251 ]] || fail "The MSI's summary is in codepage $codepage, not 1251"
 summary=$(msiinfo suminfo "$package/$name.msi" | iconv -f CP1251 -t UTF-8)
-for line in 'Template: x64;1049' 'Author: ГЭР "Солмарта"' 'Subject: Proftest — психологический тест' \
+for line in 'Template: x64;1049' 'Author: ГЭР «Солмарта»' 'Subject: Proftest — психологический тест' \
     "Comments: Психологический тест для профориентации, версия $version: установка для всех пользователей компьютера."; do
     grep -qxF "$line" <<<"$summary" || fail "The MSI's summary has no \"$line\": $summary"
 done

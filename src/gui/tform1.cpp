@@ -143,7 +143,7 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
 
     Memo1->setAccessibleName(u"Текст вопроса"_s);
     Memo1->setAccessibleDescription(u"Инструкция, а затем утверждения для оценки, по одному"_s);
-    Image1->setAccessibleName(u"Эмблема ГЭР \"Солмарта\""_s);
+    Image1->setAccessibleName(u"Эмблема ГЭР «Солмарта»"_s);
     TrackBar2->setAccessibleDescription(ratingDescription(0));
     Label4->setAccessibleName(u"Шкала: 0 баллов"_s);
     Label1->setAccessibleName(u"Шкала: 5 баллов"_s);
