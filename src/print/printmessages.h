@@ -24,16 +24,16 @@ inline constexpr char PrintingInProgressHelp[]
       "«Распечатка» снова.";
 inline constexpr char NoDefaultPrinterHelp[]
     = "Страница не напечатана: не выбран принтер по умолчанию. Выберите его в настройках "
-      "принтеров системы или попросите об этом администратора и нажмите «Распечатка» снова.";
+      "принтеров или попросите об этом администратора, затем нажмите «Распечатка» снова.";
 // %1: the printer asked for, as PrinterByQueue names it.
 inline constexpr char NamedPrinterNotValidHelp[]
     = "Страница не напечатана: принтер %1, выбранный для печати, не найден. Выберите другой "
-      "принтер в настройках принтеров системы или попросите об этом администратора и нажмите "
-      "«Распечатка» снова.";
+      "принтер по умолчанию в настройках принтеров или попросите об этом администратора, затем "
+      "нажмите «Распечатка» снова.";
 inline constexpr char PrinterNotValidHelp[]
     = "Страница не напечатана: принтер, выбранный для печати, не найден. Выберите другой "
-      "принтер в настройках принтеров системы или попросите об этом администратора и нажмите "
-      "«Распечатка» снова.";
+      "принтер по умолчанию в настройках принтеров или попросите об этом администратора, затем "
+      "нажмите «Распечатка» снова.";
 
 // The last line of a page that did not print and may simply be sent again.
 inline constexpr char PrintAgain[] = "Нажмите «Распечатка» снова.";
@@ -42,8 +42,8 @@ inline constexpr char PrintAgain[] = "Нажмите «Распечатка» с
 // reason follows, then what to do.
 inline constexpr char JobRefused[] = "Страница не напечатана: принтер %1 её не принял.";
 inline constexpr char JobRefusedNext[]
-    = "Попросите администратора проверить принтер или выберите другой принтер по умолчанию "
-      "и нажмите «Распечатка» снова.";
+    = "Попросите администратора проверить принтер или выберите другой принтер по умолчанию, "
+      "затем нажмите «Распечатка» снова.";
 // %1: the printer.
 inline constexpr char NotRendered[]
     = "Страница не напечатана: программе не удалось подготовить её для принтера %1. Нажмите "
@@ -62,7 +62,7 @@ inline constexpr char ServiceRefused[] = "Страница не напечата
 inline constexpr char ServiceUnreachable[]
     = "Страница не напечатана: служба печати не запущена или недоступна.";
 inline constexpr char ServiceUnreachableNext[]
-    = "Попросите администратора запустить службу печати или проверить подключение к ней и "
+    = "Попросите администратора запустить службу печати или проверить подключение к ней, затем "
       "нажмите «Распечатка» снова.";
 // %1: the time waited, as secondsText() says it.
 inline constexpr char ServiceSilent[]
@@ -84,7 +84,7 @@ inline constexpr char ServerNameUnknown[]
 inline constexpr char LoginRequired[]
     = "Служба печати принимает страницы только после входа с именем пользователя и паролем, а "
       "программа их не запрашивает. Попросите администратора разрешить печать с этого "
-      "компьютера без пароля и нажмите «Распечатка» снова.";
+      "компьютера без пароля, затем нажмите «Распечатка» снова.";
 
 // A print service that asks for an encrypted connection that cannot be made:
 // a broken certificate, or no encryption on offer. Its reason, if any, goes
@@ -92,14 +92,14 @@ inline constexpr char LoginRequired[]
 inline constexpr char SecureConnectionFailed[]
     = "Страница не напечатана: не удалось установить защищённое соединение со службой печати.";
 inline constexpr char SecureConnectionFailedNext[]
-    = "Попросите администратора проверить сертификат службы печати и настройки шифрования и "
-      "нажмите «Распечатка» снова.";
+    = "Попросите администратора проверить сертификат службы печати и настройки шифрования, "
+      "затем нажмите «Распечатка» снова.";
 // A print service that refuses this computer's pages whoever logs in, such as
 // one whose printer is not shared; %1: the printer. It follows JobRefused.
 inline constexpr char PrintingNotPermitted[]
     = "Служба печати не разрешает печатать на этом принтере с этого компьютера. Попросите "
       "администратора открыть общий доступ к принтеру %1 или разрешить печать на нём с этого "
-      "компьютера и нажмите «Распечатка» снова.";
+      "компьютера, затем нажмите «Распечатка» снова.";
 
 // The printer in the texts below: its description, then its queue's name.
 inline constexpr char PrinterWithDescription[] = "«%1» (%2)";
@@ -109,8 +109,8 @@ inline constexpr char PrinterByQueue[] = "«%1»";
 // message follows on a line of its own, then what to do.
 inline constexpr char JobAborted[] = "Страница не напечатана: принтер %1 прервал её печать.";
 inline constexpr char JobAbortedNext[]
-    = "Проверьте принтер или попросите администратора его проверить и нажмите «Распечатка» "
-      "снова.";
+    = "Проверьте принтер или попросите администратора его проверить, затем нажмите "
+      "«Распечатка» снова.";
 inline constexpr char JobCancelled[]
     = "Страница не напечатана: её печать на принтере %1 отменили. Если страница нужна, нажмите "
       "«Распечатка» снова.";
@@ -160,7 +160,7 @@ inline constexpr char WaitsBehindOthers[]
 inline constexpr char WaitsBehindOthersNext[]
     = "Страница напечатается сама, когда принтер закончит их.";
 inline constexpr char PrinterUnreachable[]
-    = "Страница ещё не напечатана: принтер %1 недоступен, возможно, он выключен или не "
+    = "Страница ещё не напечатана: принтер %1 недоступен. Возможно, он выключен или не "
       "подключён.";
 inline constexpr char PrinterUnreachableNext[]
     = "Проверьте, включён ли принтер и подключён ли он; страница напечатается сама, когда "
@@ -182,8 +182,8 @@ inline constexpr char ClassStoppedNext[]
 // miss either moment: a page seen only waiting and then gone may have
 // printed or not. %1: the printer.
 inline constexpr char JobLeftQueue[]
-    = "Неизвестно, напечатана ли страница: служба печати больше не держит её для принтера %1, "
-      "но не сообщила, что она напечатана. Проверьте, вышла ли страница из принтера, и если "
+    = "Неизвестно, напечатана ли страница: служба печати убрала её из списка печати принтера "
+      "%1, но не сообщила, что она напечатана. Проверьте, вышла ли страница из принтера, и если "
       "нет, нажмите «Распечатка» снова.";
 
 // A text from outside the program, each on a line of its own: the printer's
