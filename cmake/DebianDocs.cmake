@@ -2,7 +2,8 @@
 # machine-readable format, and the changelog of a native package, made from
 # the AppStream metainfo's releases (one history for both) and compressed as
 # Debian compresses it (gzip -9n: no name or time inside, so the package
-# builds the same twice).
+# builds the same twice). And the manual pages, Russian and English, made
+# from what the built program's --help prints.
 set(proftest_doc_dir ${CMAKE_BINARY_DIR}/debian-doc)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in ${proftest_doc_dir}/copyright
     @ONLY)
@@ -36,6 +37,10 @@ foreach(release IN LISTS proftest_releases)
     endif()
     set(version ${CMAKE_MATCH_1})
     set(date ${CMAKE_MATCH_2})
+    # The newest release, listed first, dates the manual pages.
+    if(NOT DEFINED proftest_release_date)
+        set(proftest_release_date ${date})
+    endif()
     # Debian's date format, in English whatever the build's locale.
     execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -R -d ${date}
         OUTPUT_VARIABLE stamp OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
@@ -68,6 +73,35 @@ add_custom_command(OUTPUT ${proftest_doc_dir}/changelog.gz
     COMMAND ${PROFTEST_GZIP} -9nkf ${proftest_doc_dir}/changelog
     DEPENDS ${proftest_doc_dir}/changelog
     COMMENT "Compressing the Debian changelog")
-add_custom_target(proftest_debian_doc ALL DEPENDS ${proftest_doc_dir}/changelog.gz)
+
+# --help is the manual's source: the Russian page is its words, the English
+# one takes the same options' texts from manpage-en.txt, so that an option
+# added to --help and not described there fails the build.
+set(proftest_manpage_dir ${PROJECT_SOURCE_DIR}/packaging/debian)
+set(proftest_manpages "")
+foreach(language IN ITEMS en ru)
+    if(language STREQUAL "en")
+        set(page ${proftest_doc_dir}/proftest.1.gz)
+        set(english ${proftest_manpage_dir}/manpage-en.txt)
+        set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+    else()
+        set(page ${proftest_doc_dir}/ru/proftest.1.gz)
+        set(english "")
+        set(destination ${CMAKE_INSTALL_MANDIR}/ru/man1)
+    endif()
+    add_custom_command(OUTPUT ${page}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${proftest_doc_dir}/ru
+        COMMAND sh ${proftest_manpage_dir}/manpage.sh $<TARGET_FILE:proftest> ${PROJECT_VERSION}
+            ${proftest_release_date} "${english}" ${page}
+        DEPENDS proftest ${proftest_manpage_dir}/manpage.sh ${proftest_manpage_dir}/manpage.awk
+            ${proftest_manpage_dir}/manpage-en.txt
+        COMMENT "Making the manual page (${language}) from proftest --help"
+        VERBATIM)
+    list(APPEND proftest_manpages ${page})
+    install(FILES ${page} DESTINATION ${destination})
+endforeach()
+
+add_custom_target(proftest_debian_doc ALL DEPENDS ${proftest_doc_dir}/changelog.gz
+    ${proftest_manpages})
 install(FILES ${proftest_doc_dir}/copyright ${proftest_doc_dir}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})

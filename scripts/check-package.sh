@@ -6,14 +6,15 @@
 # Leaves the package in <build-folder>/package/; exits non-zero if a check fails.
 # Installs what it uses that is missing: dpkg-dev (dpkg-shlibdeps), file
 # (which CPack's DEB generator runs), binutils (readelf), desktop-file-utils,
-# and appstream.
+# appstream, lintian, man-db and locales (a Russian locale of the check's
+# own, in its throwaway folder, for man to choose the Russian page by).
 # The package's times are SOURCE_DATE_EPOCH's, by default the last commit's,
 # so that it builds the same each time; it is built twice to show it.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/ensure-packages.sh"
-ensure_packages cmake dpkg-dev file binutils desktop-file-utils appstream
+ensure_packages cmake dpkg-dev file binutils desktop-file-utils appstream lintian man-db locales
 build=${1:-$root/build}
 [[ -f $build/CMakeCache.txt ]] || { echo "$build is not a configured build folder; run scripts/setup.sh" >&2; exit 1; }
 build=$(cd "$build" && pwd)
@@ -57,7 +58,8 @@ out=$build/package
 deb=$(package "$out")
 # The second a moment later, its files touched meanwhile: only the epoch counts.
 sleep 1
-touch "$build/debian-doc/copyright" "$build/debian-doc/changelog.gz"
+touch "$build/debian-doc/copyright" "$build/debian-doc/changelog.gz" \
+    "$build/debian-doc/proftest.1.gz" "$build/debian-doc/ru/proftest.1.gz"
 again=$(package "$tmp/again")
 
 echo "== dpkg-deb --info $deb"
@@ -141,7 +143,9 @@ for clause in "${clauses[@]}"; do
     check "dependency \"$clause\" is not satisfied on this system" satisfied "$clause"
 done
 
-# The same bytes each time.
+# Debian's own checks, and the same bytes each time.
+echo "== lintian $deb"
+check "lintian reports errors or warnings" lintian --fail-on error,warning --info "$deb"
 check "two builds of the package differ" cmp -s "$deb" "$again"
 
 # Contents.
@@ -154,6 +158,8 @@ expected=(
     usr/share/icons/hicolor/scalable/apps/$app_id.svg
     usr/share/doc/proftest/copyright
     usr/share/doc/proftest/changelog.gz
+    usr/share/man/man1/proftest.1.gz
+    usr/share/man/ru/man1/proftest.1.gz
 )
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
@@ -206,6 +212,36 @@ if [[ -f $doc/copyright ]]; then
     check "the copyright file is not in the machine-readable format" \
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright"
     check "the copyright file does not give the program's terms" grep -q '^License: Proftest$' "$doc/copyright"
+fi
+# The manual pages: rendered without a complaint from groff, each naming
+# every option that the packaged program's --help names.
+help_options=$(env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --help | sed -n 's/^  \(-[a-z-]*\).*/\1/p')
+for page in usr/share/man/man1/proftest.1.gz usr/share/man/ru/man1/proftest.1.gz; do
+    [[ -f $tmp/root/$page ]] || continue
+    rendered() {
+        local warnings
+        LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tmp/root/$page" >"$tmp/page.txt" 2>"$tmp/page.err" || return 1
+        warnings=$(cat "$tmp/page.err")
+        [[ -z $warnings ]] || { echo "$warnings"; return 1; }
+    }
+    check "man -l /$page fails or warns" rendered
+    for option in $help_options; do
+        check "/$page does not name $option" grep -qe "$option" "$tmp/page.txt"
+    done
+done
+# "man proftest" finds the page of the reader's language: Russian under a
+# Russian locale, English otherwise.
+mkdir -p "$tmp/locale"
+if localedef -i ru_RU -f UTF-8 "$tmp/locale/ru_RU.UTF-8" 2>"$tmp/localedef.err" || [[ -d $tmp/locale/ru_RU.UTF-8 ]]; then
+    found_page() { # found_page <locale>: the page "man proftest" shows there
+        LOCPATH=$tmp/locale LC_ALL=$1 MANPATH=$tmp/root/usr/share/man man -w proftest 2>/dev/null
+    }
+    check "man proftest under ru_RU.UTF-8 is not the Russian page" \
+        test "$(found_page ru_RU.UTF-8)" = "$tmp/root/usr/share/man/ru/man1/proftest.1.gz"
+    check "man proftest under C.UTF-8 is not the English page" \
+        test "$(found_page C.UTF-8)" = "$tmp/root/usr/share/man/man1/proftest.1.gz"
+else
+    fail "no Russian locale could be made for man: $(cat "$tmp/localedef.err")"
 fi
 tree_validated() {
     local report

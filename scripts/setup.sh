@@ -33,9 +33,15 @@ if $tests; then
     # that its CMake package needs.
     packages+=(cups poppler-utils desktop-file-utils appstream valgrind
                qt6-charts-dev libqt6opengl6-dev)
+    # Offscreen, only Qt's private API can say that a screen reader listens.
+    packages+=(qt6-base-private-dev)
+    # A face that is none of those the layouts ask for, for the start-up's
+    # check of missing faces.
+    packages+=(fonts-dejavu-core)
     # The screen-reader tests: a private session bus, the accessibility bus
-    # and a listener on it, X11 with a window manager, Wayland, and keys.
-    packages+=(dbus-daemon at-spi2-core python3-pyatspi xvfb openbox weston xdotool)
+    # and a listener on it, X11 with a window manager, Wayland, and keys;
+    # xprop for the window's class, xauth for xvfb-run.
+    packages+=(dbus-daemon at-spi2-core python3-pyatspi xvfb xauth openbox weston xdotool x11-utils)
     # The test that listens to Orca itself: its speech to speech-dispatcher's
     # dummy module and libao's null driver, and a PID namespace of its own.
     packages+=(orca speech-dispatcher libao4 util-linux)

@@ -17,6 +17,32 @@ inline int doubleClickInterval()
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
+// The mouse moved to `local` in a widget, `afterMs` after the last event.
+inline void moveMouse(QWidget *widget, QPoint local, int afterMs)
+{
+    QWindow *window = widget->window()->windowHandle();
+    const int at = QTest::lastMouseTimestamp += afterMs;
+    qt_handleMouseEvent(window, widget->mapTo(widget->window(), local), widget->mapToGlobal(local),
+                        Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+}
+
+// A left click at `local` in a widget, pressed `afterMs` after the last
+// event and let go a millisecond later.
+inline void clickAt(QWidget *widget, QPoint local, int afterMs)
+{
+    QWindow *window = widget->window()->windowHandle();
+    const QPoint inWindow = widget->mapTo(widget->window(), local);
+    const QPoint global = widget->mapToGlobal(local);
+    const int pressed = QTest::lastMouseTimestamp += afterMs;
+    qt_handleMouseEvent(window, inWindow, global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, pressed);
+    const int released = QTest::lastMouseTimestamp += 1;
+    qt_handleMouseEvent(window, inWindow, global, Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, released);
+    QCoreApplication::processEvents();
+}
+
 // Left clicks at the middle of a widget, each `gapMs` after the one before
 // by the window system's clock, with `between` run before each further click
 // (to wait for what the click began, say); QtTest's own clicks after them are

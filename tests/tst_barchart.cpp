@@ -496,6 +496,10 @@ void TestBarChart::zoomedBarsStayInTheBox_data()
     QTest::newRow("a bar cut at the left wall, deep ones at the floor")
         << ValueRange{8.3, 11.4} << ValueRange{-25, 3};
     QTest::newRow("one bar across the whole box") << ValueRange{6.9, 7.1} << ValueRange{10, 11};
+    // Bar 4 (25) ends a few pixels under the top of the box: its mark's
+    // anchor is inside, the mark above it is not.
+    QTest::newRow("a bar's top just under the box's top edge")
+        << ValueRange{2.6, 6.2} << ValueRange{-10, 26};
     QTest::newRow("above every bar") << ValueRange{3, 9} << ValueRange{40, 50};
     QTest::newRow("panned far right") << ValueRange{19.5, 40} << ValueRange{-20, 30};
 }

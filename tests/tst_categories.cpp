@@ -181,6 +181,8 @@ void TestCategories::bestPlaces_data()
         << 3;
     QTest::newRow("a tie with the third")
         << CategoryScores({-3, 8, 0, 8, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, -10}) << 4;
+    QTest::newRow("a tie for the third place")
+        << CategoryScores({10, 9, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) << 4;
     QTest::newRow("a tie above the third only")
         << CategoryScores({9, 9, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) << 3;
     QTest::newRow("all equal") << CategoryScores(

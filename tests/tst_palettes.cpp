@@ -7,6 +7,7 @@
 #include "questionnaireconstants.h"
 #include "scorelists.h"
 #include "testmain.h"
+#include "windowstyle.h"
 
 #include <QApplication>
 #include <QHash>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <array>
+#include <cmath>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -151,6 +153,8 @@ private slots:
     void dialogsFollowTheDesktop();
     void focusStandsOut_data();
     void focusStandsOut();
+    void luminanceAsDefined_data();
+    void luminanceAsDefined();
 
 private:
     void showBothWindows();
@@ -368,6 +372,36 @@ void TestPalettes::focusStandsOut()
         QVERIFY2(contrastRatio(frame.first(), behind) >= 3, qPrintable(seen));
         if (hasFace)
             QVERIFY2(contrastRatio(frame.last(), face) >= 3, qPrintable(seen));
+    }
+}
+
+void TestPalettes::luminanceAsDefined_data()
+{
+    QTest::addColumn<QRgb>("color");
+    QTest::addColumn<double>("luminance");
+    // Values from the definition's formula, to seven places.
+    QTest::newRow("black") << QRgb(0xFF000000) << 0.0;
+    QTest::newRow("white") << QRgb(0xFFFFFFFF) << 1.0;
+    QTest::newRow("grey 128") << QRgb(0xFF808080) << 0.2158605;
+    QTest::newRow("teal, the questionnaire's window") << QRgb(0xFF008080) << 0.1699686;
+    QTest::newRow("fuchsia, Next's caption") << QRgb(0xFFFF00FF) << 0.2848;
+    QTest::newRow("the lowest curved step") << QRgb(0xFF0B0B0B) << 0.0033465;
+    QTest::newRow("the highest straight step") << QRgb(0xFF0A0A0A) << 0.0030353;
+}
+
+// The luminance that the contrasts and the focus frame's colour are judged
+// by, for every channel value as the sRGB definition gives it.
+void TestPalettes::luminanceAsDefined()
+{
+    QFETCH(QRgb, color);
+    QFETCH(double, luminance);
+    QVERIFY2(qAbs(relativeLuminance(color) - luminance) < 5e-7,
+             qPrintable(QString::number(relativeLuminance(color), 'f', 9)));
+    for (int channel = 0; channel < 256; ++channel) {
+        const double c = channel / 255.0;
+        const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        QVERIFY2(qAbs(relativeLuminance(qRgb(channel, channel, channel)) - linear) < 1e-12,
+                 qPrintable(QString::number(channel)));
     }
 }
 

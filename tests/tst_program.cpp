@@ -7,9 +7,14 @@
 #include "programfixture.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 class TestProgram : public QObject, public ProgramFixture
 {
@@ -21,6 +26,8 @@ private slots:
 
     void resultsAreThoseOfTheCompletedPass_data();
     void resultsAreThoseOfTheCompletedPass();
+    void laterStartBringsTheWindowInUse_data();
+    void laterStartBringsTheWindowInUse();
 
 private:
     // Rates item n (1..100) with rating(n) and presses Next, from the
@@ -85,6 +92,60 @@ void TestProgram::resultsAreThoseOfTheCompletedPass()
         : scores;
     QTest::mouseClick(control<QPushButton>(*form2, "Button1"), Qt::LeftButton); // Result
     QCOMPARE(chartValues(), expected);
+}
+
+void TestProgram::laterStartBringsTheWindowInUse_data()
+{
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<bool>("minimized");
+    QTest::newRow("questionnaire behind another window") << false << false;
+    QTest::newRow("questionnaire minimized") << false << true;
+    QTest::newRow("results behind another window") << true << false;
+    QTest::newRow("results minimized") << true << true;
+}
+
+// A second start of the program hands over to this one: the window the user
+// works in comes to the front with the focus, as it was.
+void TestProgram::laterStartBringsTheWindowInUse()
+{
+    QFETCH(bool, complete);
+    QFETCH(bool, minimized);
+    if (complete)
+        rateItems(100, [](int) { return 5; });
+    QWidget *inUse = complete ? static_cast<QWidget *>(form2) : form1;
+    QVERIFY(QTest::qWaitForWindowExposed(inUse));
+    const Qt::WindowStates shownAs = inUse->windowState();
+
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    if (minimized) {
+        inUse->setWindowState(inUse->windowState() | Qt::WindowMinimized);
+#ifdef Q_OS_WIN
+        // As the user's click on the task bar would have, before a later
+        // start: minimised on the screen, not only asked to be.
+        QTRY_VERIFY(IsIconic(reinterpret_cast<HWND>(inUse->winId())));
+#endif
+    }
+
+    program->comeToFront(QString());
+#ifdef Q_OS_WIN
+    if (minimized) {
+        // Wine activates a window that it restores only now and then when
+        // other tests run beside (the deployed program, started twice by
+        // hand, came back active): restored, on the screen.
+        QTRY_VERIFY(!IsIconic(reinterpret_cast<HWND>(inUse->winId())));
+        QVERIFY(!inUse->isMinimized());
+        return;
+    }
+#endif
+    QTRY_COMPARE(QApplication::activeWindow(), inUse);
+    QVERIFY(!inUse->isMinimized());
+    QCOMPARE(inUse->windowState() & ~Qt::WindowActive, shownAs & ~Qt::WindowActive);
+    QVERIFY(form1->isVisible());
+    QCOMPARE(form2->isVisible(), complete);
 }
 
 PROFTEST_TEST_MAIN(TestProgram)

@@ -2,7 +2,9 @@
 // screen that holds them and on screens too small for them (640 x 480;
 // 1280 x 1024 at a scale factor of 3; 1366 x 768 at 125 %).
 
+#include "barchart.h"
 #include "categoryscores.h"
+#include "chartgeometry.h"
 #include "controls.h"
 #include "proftestapplication.h"
 #include "programfixture.h"
@@ -15,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +73,8 @@ private slots:
     void everyControlCanBeReached();
     void tabReachesEveryButton_data();
     void tabReachesEveryButton();
+    void opensAtItsTopLeft_data();
+    void opensAtItsTopLeft();
 
 private:
     QWidget &window(bool results)
@@ -199,10 +204,71 @@ void TestScreens::tabReachesEveryButton()
     QVERIFY(QTest::qWaitForWindowActive(&shownWindow));
     for (const QString &name : buttons) {
         QWidget *button = control(shownWindow, name.toLatin1().constData());
-        for (int i = 0; i < 6 && QApplication::focusWidget() != button; ++i)
+        // Reached by Tab, also the button that has the focus as the window
+        // opens (which the window leaves where it opens, at its top left).
+        int tabs = 0;
+        do
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        while (++tabs < 8 && QApplication::focusWidget() != button);
         QCOMPARE(QApplication::focusWidget(), button);
         QCOMPARE(shownPart(shownWindow, *button).size(), button->size());
+    }
+}
+
+void TestScreens::opensAtItsTopLeft_data()
+{
+    QTest::addColumn<bool>("results");
+    QTest::newRow("questionnaire") << false;
+    QTest::newRow("results") << true;
+}
+
+// A window that does not fit opens at its top left, where reading begins,
+// with the focus where it belongs, on the Exit or the Result button all the
+// same: the first line of the instructions, the first bars and Result in
+// view.
+void TestScreens::opensAtItsTopLeft()
+{
+    QFETCH(bool, results);
+    showBoth();
+    QWidget &shownWindow = window(results);
+    shownWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&shownWindow));
+    QCoreApplication::processEvents();
+    const QSize client = scrollAreaOf(shownWindow) ? scrollAreaOf(shownWindow)->viewport()->size()
+                                                   : shownWindow.size();
+
+    QList<std::pair<QWidget *, QRect>> mustShow; // a control and a part of it
+    if (!results) {
+        auto *memo = control<QTextEdit>(shownWindow, "Memo1");
+        QCOMPARE(QApplication::focusWidget(), control(shownWindow, "Button1"));
+        // The first line from its start, as far as the window is wide.
+        const QRect line = memo->cursorRect(QTextCursor(memo->document()));
+        const QPoint start = memo->viewport()->mapTo(memo, line.topLeft());
+        mustShow.append(
+            {memo, QRect(start, QSize(qMin(200, client.width() - start.x() - 10), line.height()))});
+    } else {
+        auto *chart = control<BarChart>(shownWindow, "Chart1");
+        QCOMPARE(QApplication::focusWidget(), control(shownWindow, "Button1"));
+        // The tops of the first two bars, where they will stand once Result
+        // is pressed.
+        QList<BarPoint> points;
+        for (int k = 1; k <= 20; ++k)
+            points.append({double(k), 10, QString::number(k), Qt::red});
+        const ChartGeometry geometry = computeChartGeometry(chart->size(), points);
+        const QRect bars = geometry.bars[0].front | geometry.bars[1].front;
+        mustShow.append({chart, QRect(bars.topLeft(), QSize(bars.width(), 20))});
+        // Below the chart: in view where the window reaches down to it.
+        QWidget *result = control(shownWindow, "Button1");
+        if (result->mapTo(&shownWindow, result->rect().bottomLeft()).y() < client.height())
+            mustShow.append({result, result->rect()});
+    }
+    for (const auto &[widget, part] : mustShow) {
+        const QRect inWindow(widget->mapTo(&shownWindow, part.topLeft()), part.size());
+        QCOMPARE(shownPart(shownWindow, *widget) & inWindow, inWindow);
+    }
+    if (QScrollArea *area = scrollAreaOf(shownWindow)) {
+        QCOMPARE(area->horizontalScrollBar()->value(), 0);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "barchart.h"
 #include "controls.h"
 #include "heldkeys.h"
 #include "mouseclicks.h"
@@ -16,6 +17,7 @@
 #include <QSessionManager>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -64,6 +66,7 @@ private slots:
     void enterOnTheTrackBarPressesNext();
     void enterOnTheTrackBarAfterTheLastItem();
     void doubleClickOnNextAnswersOneItem();
+    void quickPassByMouseReachesTheResults();
     void askedBeforeWorkIsLost_data();
     void askedBeforeWorkIsLost();
     void doubleClickOnExitAsksOnce();
@@ -563,8 +566,14 @@ void TestTForm1::enterOnTheTrackBarPressesNext()
 
 void TestTForm1::enterOnTheTrackBarAfterTheLastItem()
 {
+    QSignalSpy completed(form1, &TForm1::questionnaireCompleted);
     pressNext(QuestionCount + 1);
     QVERIFY(form2->isVisible());
+    QCOMPARE(completed.count(), 1);
+    // The results drawn, then back to the questionnaire.
+    QTest::mouseClick(control(*form2, "Button1"), Qt::LeftButton);
+    auto *chart = control<BarChart>(*form2, "Chart1");
+    QCOMPARE(chart->chartGeometry().bars.size(), CategoryCount);
     form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form1));
     auto *trackBar = control<QSlider>(*form1, "TrackBar2");
@@ -572,6 +581,10 @@ void TestTForm1::enterOnTheTrackBarAfterTheLastItem()
     QTest::keyClick(trackBar, Qt::Key_Return);
     QCOMPARE(state->QuestionNo(), FinishStep);
     QCOMPARE(trackBar->value(), 5);
+    // Nothing completed again: the results window keeps its bars.
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(chart->chartGeometry().bars.size(), CategoryCount);
+    QVERIFY(!control(*form2, "Button1")->isEnabled());
 }
 
 // Pupils double-click buttons as they would icons: each double click is one
@@ -587,6 +600,40 @@ void TestTForm1::doubleClickOnNextAnswersOneItem()
     QCOMPARE(state->QuestionNo(), 4);
     clickRepeatedly(next, 2, doubleClickInterval() + 50);
     QCOMPARE(state->QuestionNo(), 6);
+}
+
+// A fast pupil rates on the track bar between presses of Next that come well
+// within the double-click interval of each other: every press counts.
+void TestTForm1::quickPassByMouseReachesTheResults()
+{
+    QSignalSpy completed(form1, &TForm1::questionnaireCompleted);
+    QWidget *next = control(*form1, "Button2");
+    auto *trackBar = control<QSlider>(*form1, "TrackBar2");
+    QVERIFY(doubleClickInterval() > 150);
+    // Left of the handle: each click there takes the rating down a step.
+    QStyleOptionSlider option;
+    option.initFrom(trackBar);
+    option.orientation = Qt::Horizontal;
+    option.maximum = trackBar->maximum();
+    option.sliderPosition = trackBar->value();
+    option.tickPosition = trackBar->tickPosition();
+    option.subControls = QStyle::SC_All;
+    const QRect groove = trackBar->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                           QStyle::SC_SliderGroove, trackBar);
+    // On the groove, near its left end: the rating goes down a page a click.
+    const QPoint low(groove.left() + 2, groove.center().y());
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval + 1;
+    clickAt(next, next->rect().center(), 1);
+    for (int item = 1; item <= QuestionCount; ++item) {
+        clickAt(trackBar, low, 74);
+        clickAt(next, next->rect().center(), 74);
+        QCOMPARE(state->QuestionNo(), item + 1);
+    }
+    QCOMPARE(completed.count(), 1);
+    QVERIFY(form2->isVisible());
+    // The track bar's clicks counted too.
+    QCOMPARE(state->Answers()[1], 3);
+    QCOMPARE(state->Answers()[2], 1);
 }
 
 enum class Leave { ByExit, ByCloseBox, ByStartAgain };

@@ -102,9 +102,11 @@ void FixedLayoutWindow::scrollWhereTooSmall(QSize clientSize)
         focused->setFocus();
 
     // The scroll area brings a control into sight when Tab reaches it; the
-    // focus can also come from the program (at start, say) or a mnemonic.
-    connect(qApp, &QApplication::focusChanged, m_scrollArea, [this](QWidget *, QWidget *now) {
-        if (now && m_canvas->isAncestorOf(now))
+    // focus can also move by a click, a mnemonic or the program. The focus
+    // that a window takes as it opens or is activated again stays where the
+    // window shows it: a window opens at its top left, where reading begins.
+    connect(qApp, &QApplication::focusChanged, m_scrollArea, [this](QWidget *old, QWidget *now) {
+        if (now && m_canvas->isAncestorOf(now) && old && old->window() == this)
             m_scrollArea->ensureWidgetVisible(now, 0, 0);
     });
     if (focused && m_canvas->isAncestorOf(focused))

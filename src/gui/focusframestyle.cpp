@@ -1,5 +1,7 @@
 #include "focusframestyle.h"
 
+#include "windowstyle.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
@@ -8,7 +10,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -17,30 +18,13 @@ constexpr int FrameWidth = 2;
 // What a focus indicator needs against what is next to it (WCAG 2.4.13).
 constexpr double RequiredContrast = 3;
 
-// Relative luminance of an sRGB colour, as contrast ratios are defined on it.
-double luminance(const QColor &color)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
-        + 0.0722 * linear(color.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
 // Of black and white, the one that stands out more from all the colours given.
 QColor standingOut(std::initializer_list<QColor> colors)
 {
     const auto least = [colors](const QColor &frame) {
         double lowest = 21;
         for (const QColor &color : colors)
-            lowest = std::min(lowest, contrast(frame, color));
+            lowest = std::min(lowest, contrastRatio(frame.rgb(), color.rgb()));
         return lowest;
     };
     const QColor black(Qt::black);
@@ -66,7 +50,8 @@ FrameColors frameColors(const QWidget *widget, const QStyleOption *option, bool 
     // One frame where black or white stands out from both; otherwise a frame
     // of each, the outer against the window, the inner against the face.
     const QColor both = standingOut({window, face});
-    if (contrast(both, window) >= RequiredContrast && contrast(both, face) >= RequiredContrast)
+    if (contrastRatio(both.rgb(), window.rgb()) >= RequiredContrast
+        && contrastRatio(both.rgb(), face.rgb()) >= RequiredContrast)
         return {both, both};
     return {standingOut({window}), standingOut({face})};
 }

@@ -22,6 +22,11 @@ public:
     // Shows the questionnaire window, as the program does at start-up.
     void show() { Form1.show(); }
 
+    // A later start of the program hands over to this one: the window the
+    // user works in comes to the front with the focus, as it stands. On
+    // Wayland, `activationToken` is the one the desktop gave that start.
+    void comeToFront(const QString &activationToken);
+
     Questionnaire questionnaire;
     TForm1 Form1{questionnaire};
     TForm2 Form2;

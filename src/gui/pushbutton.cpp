@@ -9,6 +9,8 @@
 #include <QStyleHints>
 #include <QTimerEvent>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -86,20 +88,40 @@ void PushButton::finishSpaceRelease()
     QPushButton::keyReleaseEvent(&release);
 }
 
-// A pupil double-clicks a button as they would an icon; the further clicks
-// within the double-click interval belong to the first, which has acted.
+// A pupil double-clicks a button as they would an icon. The second press of
+// a double click, as the desktop reports one, belongs to the first when that
+// was a click of this button; the press right after it, at the same place
+// within the interval, is the third of a triple click. Any other press is a
+// press of its own: a click on another control or a move away comes between.
 // Clicks without a timestamp (made by a program) each count.
-bool PushButton::continuesLastClick(const QMouseEvent *event) const
+bool PushButton::secondOfDoubleClick(const QMouseEvent *event) const
 {
-    const auto interval
-        = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const MousePresses::Press &before = m_presses->previous();
     return m_hasClicked && event->button() == Qt::LeftButton && event->timestamp() != 0
-        && event->timestamp() - m_clickPressTime < interval;
+        && before.target == this && before.button == Qt::LeftButton
+        && before.timestamp == m_clickPressTime;
+}
+
+bool PushButton::thirdOfTripleClick(const QMouseEvent *event) const
+{
+    const MousePresses::Press &before = m_presses->previous();
+    if (!m_hasSecondPress || event->button() != Qt::LeftButton || event->timestamp() == 0
+        || before.target != this || before.button != Qt::LeftButton
+        || before.timestamp != m_secondPressTime || before.movedAway)
+        return false;
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    const QPointF offset = event->globalPosition() - before.globalPosition;
+    const int distance = hints->mouseDoubleClickDistance();
+    return event->timestamp() - before.timestamp
+        < static_cast<quint64>(hints->mouseDoubleClickInterval())
+        && std::abs(offset.x()) <= distance && std::abs(offset.y()) <= distance;
 }
 
 void PushButton::mousePressEvent(QMouseEvent *event)
 {
-    if (continuesLastClick(event)) {
+    const bool third = thirdOfTripleClick(event);
+    m_hasSecondPress = false;
+    if (third) {
         m_ignoringClick = true;
         event->accept();
         return;
@@ -110,13 +132,18 @@ void PushButton::mousePressEvent(QMouseEvent *event)
 
 void PushButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double click comes as a press and this event.
-    if (m_ignoringClick || continuesLastClick(event)) {
+    // The second press of a double click comes as this event alone.
+    if (secondOfDoubleClick(event)) {
+        m_secondPressTime = event->timestamp();
+        m_hasSecondPress = true;
         m_ignoringClick = true;
         event->accept();
         return;
     }
-    QPushButton::mouseDoubleClickEvent(event);
+    // A press of its own, whatever the press before it was.
+    m_hasSecondPress = false;
+    m_pressTime = event->timestamp();
+    QPushButton::mousePressEvent(event);
 }
 
 void PushButton::mouseReleaseEvent(QMouseEvent *event)

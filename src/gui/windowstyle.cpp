@@ -3,20 +3,48 @@
 #include <QFont>
 
 #include <algorithm>
-#include <cmath>
+#include <array>
+
+namespace {
+
+// x^(1/5) by Newton's method, for 0 < x <= 1.
+constexpr double fifthRoot(double x)
+{
+    double root = 1;
+    for (int i = 0; i < 200; ++i)
+        root = (4 * root + x / (root * root * root * root)) / 5;
+    return root;
+}
+
+// The sRGB transfer function undone, for each 8-bit channel value, worked out
+// by the compiler: the first paint of a focused control needs it, and libm's
+// pow would bring its tables into memory at start-up for that alone.
+constexpr std::array<double, 256> LinearChannel = [] {
+    std::array<double, 256> linear{};
+    for (int channel = 0; channel < 256; ++channel) {
+        const double c = channel / 255.0;
+        if (c <= 0.04045) {
+            linear[channel] = c / 12.92;
+        } else {
+            const double base = (c + 0.055) / 1.055; // base^2.4 = base^2 * (base^2)^(1/5)
+            linear[channel] = base * base * fifthRoot(base * base);
+        }
+    }
+    return linear;
+}();
+
+} // namespace
+
+double relativeLuminance(QRgb color)
+{
+    return 0.2126 * LinearChannel[qRed(color)] + 0.7152 * LinearChannel[qGreen(color)]
+        + 0.0722 * LinearChannel[qBlue(color)];
+}
 
 double contrastRatio(QRgb a, QRgb b)
 {
-    const auto luminance = [](QRgb color) {
-        const auto linear = [](int channel) {
-            const double c = channel / 255.0;
-            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color))
-            + 0.0722 * linear(qBlue(color));
-    };
-    const double first = luminance(a);
-    const double second = luminance(b);
+    const double first = relativeLuminance(a);
+    const double second = relativeLuminance(b);
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 

@@ -14,6 +14,10 @@ inline constexpr QRgb clMenuText = 0xFF000000;
 inline constexpr QRgb clFuchsia = 0xFFFF00FF;
 inline constexpr QRgb clBlue = 0xFF0000FF;
 
+// The relative luminance of an sRGB colour, as accessibility guidelines
+// define it, from 0 (black) to 1 (white).
+double relativeLuminance(QRgb color);
+
 // The contrast ratio of two colours as accessibility guidelines define it,
 // from 1 (the same) to 21 (black on white).
 double contrastRatio(QRgb a, QRgb b);
