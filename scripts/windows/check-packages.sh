@@ -41,14 +41,14 @@ mkdir -p "$work/zip" "$work/debug" "$work/nsis"
 
 while IFS= read -r binary; do
     relative=${binary#"$work/zip/$name/"}
-    if $triplet-objdump -h "$binary" | grep -q ' \.debug_'; then
+    if grep -q ' \.debug_' <($triplet-objdump -h "$binary"); then
         fail "$relative carries debug data"
     fi
     rm -f "$work/link"
     $triplet-objcopy --dump-section .gnu_debuglink="$work/link" "$binary" "$work/copy" 2>/dev/null || true
     link=$(tr -d '\0' <"$work/link" 2>/dev/null | head -c 200 || true)
     [[ $link == "$(basename "$relative").debug"* ]] || fail "$relative has no link to its debug file"
-    $triplet-objdump -h "$work/debug/$name-debug/$relative.debug" 2>/dev/null | grep -q ' \.debug_info' ||
+    grep -q ' \.debug_info' <($triplet-objdump -h "$work/debug/$name-debug/$relative.debug" 2>/dev/null) ||
         fail "The debug zip has no debug data of $relative"
     cmp -s "$binary" "$work/nsis/$relative" || fail "The installer's $relative is not the zip's"
 done < <(find "$work/zip/$name" -type f \( -name '*.exe' -o -name '*.dll' \) | sort)
@@ -86,7 +86,7 @@ msi_property() { msiinfo export "$package/$name.msi" Property | sed -n "s/^$1\t/
 [[ $(msi_property Manufacturer) == 'ГЭР «Солмарта»' ]] || fail "The MSI's Manufacturer is \"$(msi_property Manufacturer)\""
 [[ $(msi_property ProductVersion) == "$version" ]] || fail "The MSI's ProductVersion is \"$(msi_property ProductVersion)\""
 [[ $(msi_property ALLUSERS) == 1 ]] || fail "The MSI does not install per machine"
-msiinfo export "$package/$name.msi" Shortcut | grep -q $'\tProftest|Психологический тест\t' ||
+grep -q $'\tProftest|Психологический тест\t' <(msiinfo export "$package/$name.msi" Shortcut) ||
     fail "The MSI's shortcut is not \"Психологический тест\""
 
 # The manifests. NSIS's uninstaller asks for the highest rights its user
@@ -96,7 +96,7 @@ scripts/windows/check-manifest.py "$work/zip/$name/proftest.exe" asInvoker --as-
 scripts/windows/check-manifest.py "$work/nsis/Uninstall.exe" asInvoker --as-program || fail "Uninstall.exe's manifest"
 scripts/windows/check-manifest.py "$work/nsis/uninstall/proftest-uninstall.exe" highestAvailable ||
     fail "NSIS's uninstaller's manifest"
-scripts/windows/pe-info.py --imports "$work/nsis/Uninstall.exe" | grep -qx 'shell32.dll!ShellExecuteExW' ||
+grep -qx 'shell32.dll!ShellExecuteExW' <(scripts/windows/pe-info.py --imports "$work/nsis/Uninstall.exe") ||
     fail "Uninstall.exe cannot start the uninstaller elevated: it does not import ShellExecuteExW"
 
 # The MSI's tables, one row a line, as msiinfo exports them.
@@ -137,9 +137,9 @@ grep -qxF $'CheckProgramClosed\tInstalled OR WIX_UPGRADE_DETECTED\t'"$closed" <(
     fail "The MSI's check for the program is not made for upgrades and removals"
 msiinfo extract "$package/$name.msi" Binary.ProgramClosed >"$work/programclosed.dll" 2>/dev/null ||
     fail "The MSI has no custom action DLL"
-scripts/windows/pe-info.py --imports "$work/programclosed.dll" | grep -qx 'kernel32.dll!OpenMutexW' ||
+grep -qx 'kernel32.dll!OpenMutexW' <(scripts/windows/pe-info.py --imports "$work/programclosed.dll") ||
     fail "The MSI's custom action does not look for the program's mutex"
-$triplet-objdump -p "$work/programclosed.dll" | grep -q ' CheckProgramClosed$' ||
+grep -q ' CheckProgramClosed$' <($triplet-objdump -p "$work/programclosed.dll") ||
     fail "The MSI's custom action DLL does not export CheckProgramClosed"
 grep -qP '^DesktopShortcut\t[^\t]*\tDesktopFolder\t[0-9]+\tDESKTOP_SHORTCUT=1\t' <(msi_table Component) ||
     fail "The MSI's desktop shortcut is not there only with DESKTOP_SHORTCUT=1"
