@@ -8,8 +8,8 @@ endif()
 
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME proftest)
-set(CPACK_PACKAGE_VENDOR "ГЭР \"Солмарта\"")
-set(CPACK_PACKAGE_CONTACT "ГЭР \"Солмарта\" <${PROFTEST_CONTACT_EMAIL}>")
+set(CPACK_PACKAGE_VENDOR "ГЭР «Солмарта»")
+set(CPACK_PACKAGE_CONTACT "ГЭР «Солмарта» <${PROFTEST_CONTACT_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocational guidance questionnaire")
 
 set(CPACK_GENERATOR DEB)
@@ -19,7 +19,7 @@ how much you would like to do each of them, on a scale from 0 to 10. When
 all of them are rated, it shows the scores in 20 vocational categories as a
 bar chart, which can be printed.
 
-Психологический тест ГЭР \"Солмарта\": профориентационная анкета из 100
+Психологический тест ГЭР «Солмарта»: профориентационная анкета из 100
 утверждений, каждое из которых оценивается от 0 до 10, и диаграмма баллов
 по 20 профессиональным направлениям с возможностью печати.")
 

@@ -2,6 +2,7 @@
 #include "barseries.h"
 #include "categories.h"
 #include "chartgeometry.h"
+#include "contacts.h"
 #include "controls.h"
 #include "errorboxes.h"
 #include "noprintserver.h"
@@ -166,7 +167,9 @@ void TestAccessibility::windowsAreWindows()
     QCOMPARE(results->role(), QAccessible::Window);
     const QString name = results->text(QAccessible::Name);
     QVERIFY2(name.startsWith(u"Результаты тестирования"_s), qPrintable(name));
-    QVERIFY2(name.endsWith(form2->windowTitle()), qPrintable(name));
+    // The contacts of the title are heard in the congratulation, not each
+    // time the window comes to the front.
+    QVERIFY2(!name.contains(ContactTelephone) && !name.contains(ContactEmail), qPrintable(name));
 }
 
 void TestAccessibility::trackBarTellsItsItemAndValue()
@@ -404,13 +407,13 @@ void TestAccessibility::statusesWhereTheFocusGoes_data()
 
     QTest::newRow("Start again, with a screen reader")
         << Happening::StartAgain << true << u"Button2"_s << QString()
-        << u"Начат новый тест. Нажмите Пробел, чтобы перейти к первому утверждению"_s;
+        << u"Начат новый тест. Нажмите Пробел, чтобы перейти к первому утверждению."_s;
     QTest::newRow("Start again, without")
         << Happening::StartAgain << false << QString() << u"Button3"_s << QString();
     QTest::newRow("results closed, with a screen reader")
         << Happening::ResultsClosed << true << u"Button3"_s << QString()
         << u"Тест окончен. Нажмите Пробел, чтобы начать тест заново, или Tab, чтобы перейти к "
-           u"кнопке «Выход»"_s;
+           u"кнопке «Выход»."_s;
     QTest::newRow("results closed, without")
         << Happening::ResultsClosed << false << QString() << u"Form1"_s << QString();
 }

@@ -8,6 +8,7 @@
 #include "categoryscores.h"
 #include "cupsprinter.h"
 #include "errorboxes.h"
+#include "printmessages.h"
 #include "printscene.h"
 #include "printtestenvironment.h"
 #include "printtimings.h"
@@ -39,6 +40,7 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace PrintMessages;
 using namespace std::chrono_literals;
 
 namespace {
@@ -174,80 +176,78 @@ void TstLostPages::everyLostPageIsReported_data()
     const int bound = int(Bound.count());
     const QString unavailable
         = u"CUPS Error.  Code: %1.\n"_s.arg(int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
+    const QString queue = QString::fromUtf8(PrinterByQueue).arg(u"{queue}"_s);
+    const auto line = [](const char *text) {
+        return QString::fromUtf8(text);
+    };
+    const auto lines = [](const QStringList &all) {
+        return all.join(u'\n');
+    };
 
     QTest::newRow("the default queue deleted")
-        << Fault::DefaultQueueDeleted << QMessageBox::Critical
-        << u"There is no default printer currently selected\nПринтер по умолчанию не выбран. "
-           "Выберите его в настройках принтеров системы или обратитесь к администратору."_s
-        << false << bound;
+        << Fault::DefaultQueueDeleted << QMessageBox::Critical << noDefaultPrinterMessage() << false
+        << bound;
     QTest::newRow("a stopped queue")
         << Fault::QueueStopped << QMessageBox::Warning
-        << u"Страница ждёт в очереди принтера «{queue}»: очередь остановлена. Страница будет "
-           "напечатана, когда очередь снова запустят\nСообщение принтера: «Paused»."_s
+        << lines({line(QueueStopped).arg(queue), line(PrinterSays).arg(u"Paused"_s),
+                  line(QueueStoppedNext)})
         << true << bound;
+    const QString vanished = lines({line(JobVanished).arg(queue), line(PrintAgain)});
     QTest::newRow("the queue deleted while the page waits")
-        << Fault::QueueDeletedWhileThePageWaits << QMessageBox::Critical
-        << u"Страница не напечатана: задание пропало из очереди принтера «{queue}», не дойдя до "
-           "печати. Нажмите «Распечатка» снова."_s
-        << false << bound;
+        << Fault::QueueDeletedWhileThePageWaits << QMessageBox::Critical << vanished << false
+        << bound;
     QTest::newRow("a name lookup that never ends")
         << Fault::NameLookupNeverEnds << QMessageBox::Critical
-        << unavailable
-            + u"Сервер печати «{server}» не удалось найти в сети за 2 с. Проверьте подключение к "
-              "сети или попросите администратора проверить имя сервера печати."_s
-        << false << bound + 1000;
-    QTest::newRow("a name that no one knows") << Fault::NameUnknown << QMessageBox::Critical
-                                              << unavailable
-            + u"Сервер печати «{server}» не найден в сети. Проверьте подключение к сети или "
-              "попросите администратора проверить имя сервера печати."_s
-                                              << false << bound;
+        << unavailable + line(ServerNameSilent).arg(u"{server}"_s, u"2\u00A0секунды"_s) << false
+        << bound + 1000;
+    QTest::newRow("a name that no one knows")
+        << Fault::NameUnknown << QMessageBox::Critical
+        << unavailable + line(ServerNameUnknown).arg(u"{server}"_s) << false << bound;
 
-    const QString vanished = u"Страница не напечатана: задание пропало из очереди принтера "
-                             "«{queue}», не дойдя до печати. Нажмите «Распечатка» снова."_s;
     QTest::newRow("killed after Create-Job, back without the job")
         << Fault::KilledAfterCreateJob << QMessageBox::Critical << vanished << false << bound;
     QTest::newRow("killed after Send-Document, back without the job")
         << Fault::KilledAfterSendDocument << QMessageBox::Critical << vanished << false << bound;
     QTest::newRow("killed during the follow, not back")
         << Fault::KilledDuringTheFollow << QMessageBox::Critical
-        << u"Страница, скорее всего, не напечатана: служба печати перестала отвечать, когда "
-           "страница ждала печати на принтере «{queue}», и не ответила за {seconds} с. "
-           "Проверьте, вышла ли страница, и если нет, нажмите «Распечатка» снова."_s
-        << false << bound + 1000;
+        << line(ServerLostJob).arg(queue, u"{seconds}"_s) << false << bound + 1000;
     QTest::newRow("killed during the follow, back without the job")
         << Fault::KilledDuringTheFollowAndBack << QMessageBox::Critical << vanished << false
         << bound;
     QTest::newRow("no job history, the printer fails")
         << Fault::NoHistoryPrinterFails << QMessageBox::Critical
-        << u"Принтер «{queue}» не напечатал страницу: задание прервано."_s << false << bound;
+        << lines({line(JobAborted).arg(queue), line(JobAbortedNext)}) << false << bound;
     QTest::newRow("no job history, the page printed")
         << Fault::NoHistoryPagePrinted << QMessageBox::NoIcon << QString() << true << bound;
     // With the program's own times: the printer's backend takes seconds to
     // find that nothing answers.
     QTest::newRow("the network printer switched off")
         << Fault::NetworkPrinterSwitchedOff << QMessageBox::Warning
-        << u"Принтер «{queue}» недоступен: возможно, он выключен или не подключён. Страница ждёт "
-           "в очереди и будет напечатана, когда принтер станет доступен\nСообщение принтера: "
-           "«The printer may not exist or is unavailable at this time»."_s
+        << lines({line(PrinterUnreachable).arg(queue),
+                  line(PrinterSays)
+                      .arg(u"The printer may not exist or is unavailable at this time"_s),
+                  line(PrinterUnreachableNext)})
         << true << int(JobTimings().timeout.count());
-    const QString insecure = u"CUPS Error.  Code: %1.\nНе удалось установить защищённое "
-                             "соединение со службой печати. Попросите администратора проверить "
-                             "сертификат сервера печати и настройки шифрования."_s.arg(
-                                 int(IPP_STATUS_ERROR_CUPS_UPGRADE_REQUIRED));
+    const QString insecure
+        = u"CUPS Error.  Code: %1.\n"_s.arg(int(IPP_STATUS_ERROR_CUPS_UPGRADE_REQUIRED))
+        + lines({line(SecureConnectionFailed), line(SecureConnectionFailedNext)});
     QTest::newRow("a broken certificate")
         << Fault::BrokenCertificate << QMessageBox::Critical << insecure << false << bound;
     QTest::newRow("encryption asked for and not given")
         << Fault::EncryptionUnavailable << QMessageBox::Critical << insecure << false << bound;
+    // The print service's words under their label, between what happened and
+    // what to do.
     QTest::newRow("a queue that is not shared")
         << Fault::QueueNotShared << QMessageBox::Critical
-        << u"Принтер не принял задание печати\nThe printer or class is not shared.\nСлужба "
-           "печати не разрешает печатать на принтере «{queue}» с этого компьютера. Попросите "
-           "администратора открыть общий доступ к принтеру или разрешить печать с этого "
-           "компьютера."_s
+        << lines({line(JobRefused).arg(queue),
+                  line(Reason).arg(u"The printer or class is not shared"_s),
+                  line(PrintingNotPermitted).arg(queue)})
         << false << bound;
     QTest::newRow("the quota used up")
         << Fault::QuotaUsedUp << QMessageBox::Critical
-        << u"Принтер не принял задание печати\nQuota limit reached."_s << false << bound;
+        << lines({line(JobRefused).arg(queue), line(Reason).arg(u"Quota limit reached"_s),
+                  line(JobRefusedNext)})
+        << false << bound;
 }
 
 void TstLostPages::everyLostPageIsReported()
@@ -389,7 +389,7 @@ void TstLostPages::everyLostPageIsReported()
         const QString pattern
             = QRegularExpression::escape(
                   QString(text).replace(u"{queue}"_s, Queue).replace(u"{server}"_s, server))
-                  .replace(u"\\{seconds\\}"_s, u"[0-9]+"_s);
+                  .replace(u"\\{seconds\\}"_s, u"[0-9]+\u00A0секунд[уы]?"_s);
         QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern))
                      .match(boxes.first().text)
                      .hasMatch(),

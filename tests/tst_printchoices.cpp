@@ -6,6 +6,7 @@
 #include "jobprogress.h"
 #include "lpoptions.h"
 #include "paperchoice.h"
+#include "printmessages.h"
 
 #include <QPageSize>
 #include <QTest>
@@ -25,7 +26,27 @@ PrinterProgress printer(ipp_pstate_t state, const QByteArrayList &reasons = {"no
     return {u"Results"_s, state, reasons, message};
 }
 
+const QString Printer = u"«Кабинет 12» (Results)"_s;
+
+QString says(const QString &text)
+{
+    return QString::fromUtf8(PrintMessages::PrinterSays).arg(text);
+}
+
+// A message as its lines: what happened to the page on Printer, the
+// printer's words, what to do.
+QString lines(const char *happened, const QStringList &details = {}, const char *next = nullptr)
+{
+    QStringList all{QString::fromUtf8(happened).arg(Printer)};
+    all += details;
+    if (next)
+        all.append(QString::fromUtf8(next));
+    return all.join(u'\n');
+}
+
 } // namespace
+
+using namespace PrintMessages;
 
 Q_DECLARE_METATYPE(QueuePaper)
 Q_DECLARE_METATYPE(JobProgress)
@@ -199,56 +220,42 @@ void TstPrintChoices::jobJudged_data()
     // Counted as printed, with a word that it is still to come.
     QTest::newRow("waiting behind others at the end of the watch")
         << job(IPP_JSTATE_PENDING, {"none"}, busy) << true << true << S::Held
-        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results) за другими заданиями и "
-           "будет напечатана в свой черёд"_s;
-    QTest::newRow("aborted")
-        << job(IPP_JSTATE_ABORTED, {"processing-to-stop-point"},
-               printer(IPP_PSTATE_IDLE, {"media-empty-error"}, u"Нет бумаги"_s), u"Нет бумаги"_s)
-        << false << true << S::Failed
-        << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
-           "Сообщение принтера: «Нет бумаги»"_s;
+        << lines(WaitsBehindOthers, {}, WaitsBehindOthersNext);
+    QTest::newRow("aborted") << job(
+        IPP_JSTATE_ABORTED, {"processing-to-stop-point"},
+        printer(IPP_PSTATE_IDLE, {"media-empty-error"}, u"Нет бумаги"_s), u"Нет бумаги"_s)
+                             << false << true << S::Failed
+                             << lines(JobAborted, {says(u"Нет бумаги"_s)}, JobAbortedNext);
     // The job's own message tells of this page; the printer's may be of
     // another.
     QTest::newRow("aborted, the job's message and the printer's differ")
         << job(IPP_JSTATE_ABORTED, {"processing-to-stop-point"},
                printer(IPP_PSTATE_IDLE, {"media-jam-error"}, u"Нет бумаги"_s), u"Замятие бумаги"_s)
         << false << true << S::Failed
-        << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
-           "Сообщение принтера: «Замятие бумаги»"_s;
+        << lines(JobAborted, {says(u"Замятие бумаги"_s)}, JobAbortedNext);
     QTest::newRow("aborted, the printer's message only")
         << job(IPP_JSTATE_ABORTED, {"aborted-by-system"},
                printer(IPP_PSTATE_IDLE, {"none"}, u"Filter failed"_s))
         << false << true << S::Failed
-        << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
-           "Сообщение принтера: «Filter failed»"_s;
-    QTest::newRow("cancelled")
-        << job(IPP_JSTATE_CANCELED, {"job-canceled-by-user"}, idle) << false << true << S::Failed
-        << u"Страница не напечатана: задание печати на принтере «Кабинет 12» (Results) отменено. Нажмите «Распечатка» снова"_s;
+        << lines(JobAborted, {says(u"Filter failed"_s)}, JobAbortedNext);
+    QTest::newRow("cancelled") << job(IPP_JSTATE_CANCELED, {"job-canceled-by-user"}, idle) << false
+                               << true << S::Failed << lines(JobCancelled);
     QTest::newRow("held for authentication")
         << job(IPP_JSTATE_HELD, {"cups-held-for-authentication"}, idle) << false << true << S::Held
-        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results): задание задержано. "
-           "Страница будет напечатана, когда задание выпустят\n"
-           "Сервер печати ждёт для этого задания имя пользователя и пароль"_s;
+        << lines(HeldForLogin, {}, HeldForLoginNext);
     QTest::newRow("held until released")
         << job(IPP_JSTATE_HELD, {"job-hold-until-specified"}, idle) << false << true << S::Held
-        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results): задание задержано. "
-           "Страница будет напечатана, когда задание выпустят\n"
-           "Очередь задерживает задания, пока их не выпустит администратор"_s;
+        << lines(HeldUntilReleased, {}, HeldUntilReleasedNext);
     QTest::newRow("held to be retried")
         << job(IPP_JSTATE_HELD, {"resources-are-not-ready"},
                printer(IPP_PSTATE_IDLE, {"media-empty-error"}, u"Нет бумаги"_s), u"Нет бумаги"_s)
         << false << true << S::Held
-        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results): задание задержано. "
-           "Страница будет напечатана, когда задание выпустят\n"
-           "Принтер не готов к этому заданию, задание будет повторено\n"
-           "Сообщение принтера: «Нет бумаги»"_s;
+        << lines(HeldForResources, {says(u"Нет бумаги"_s)}, HeldForResourcesNext);
     QTest::newRow("a stopped queue")
         << job(IPP_JSTATE_PENDING, {"printer-stopped"},
                printer(IPP_PSTATE_STOPPED, {"paused"}, u"Toner is being replaced"_s))
         << false << true << S::Held
-        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results): очередь остановлена. "
-           "Страница будет напечатана, когда очередь снова запустят\n"
-           "Сообщение принтера: «Toner is being replaced»"_s;
+        << lines(QueueStopped, {says(u"Toner is being replaced"_s)}, QueueStoppedNext);
     QTest::newRow("an error while printing, before it has lasted")
         << job(IPP_JSTATE_PROCESSING, {"job-printing"},
                printer(IPP_PSTATE_PROCESSING, {"media-empty-error"}, u"Нет бумаги"_s))
@@ -257,25 +264,23 @@ void TstPrintChoices::jobJudged_data()
         << job(IPP_JSTATE_PROCESSING, {"job-printing"},
                printer(IPP_PSTATE_PROCESSING, {"media-empty-error"}, u"Нет бумаги"_s))
         << true << true << S::Held
-        << u"Принтер «Кабинет 12» (Results) сообщает о неполадке. Страница ждёт в очереди и "
-           "будет напечатана, когда неполадку устранят\n"
-           "Сообщение принтера: «Нет бумаги»"_s;
+        << lines(PrinterTrouble, {says(u"Нет бумаги"_s)}, PrinterTroubleNext);
     QTest::newRow("a printer switched off")
         << job(IPP_JSTATE_PROCESSING, {"job-printing"},
                printer(IPP_PSTATE_PROCESSING, {"connecting-to-device", "offline-report"},
                        u"The printer may not exist or is unavailable at this time."_s))
         << true << true << S::Held
-        << u"Принтер «Кабинет 12» (Results) недоступен: возможно, он выключен или не подключён. "
-           "Страница ждёт в очереди и будет напечатана, когда принтер станет доступен\n"
-           "Сообщение принтера: «The printer may not exist or is unavailable at this time»"_s;
+        << lines(PrinterUnreachable,
+                 {says(u"The printer may not exist or is unavailable at this time"_s)},
+                 PrinterUnreachableNext);
     QTest::newRow("a printer switched off, said in its message alone")
         << job(IPP_JSTATE_PROCESSING, {"job-printing"},
                printer(IPP_PSTATE_PROCESSING, {"none"},
                        u"The printer may not exist or is unavailable at this time."_s))
         << true << true << S::Held
-        << u"Принтер «Кабинет 12» (Results) недоступен: возможно, он выключен или не подключён. "
-           "Страница ждёт в очереди и будет напечатана, когда принтер станет доступен\n"
-           "Сообщение принтера: «The printer may not exist or is unavailable at this time»"_s;
+        << lines(PrinterUnreachable,
+                 {says(u"The printer may not exist or is unavailable at this time"_s)},
+                 PrinterUnreachableNext);
     QTest::newRow("a warning is no trouble")
         << job(IPP_JSTATE_PROCESSING, {"job-printing"},
                printer(IPP_PSTATE_PROCESSING, {"media-low-warning"}, u"Мало бумаги"_s))
@@ -287,17 +292,14 @@ void TstPrintChoices::jobJudged_data()
                           printer(IPP_PSTATE_STOPPED, {"paused"}, u"Замятие"_s)};
     QTest::newRow("a class whose printers are all stopped")
         << allStopped << false << true << S::Held
-        << u"Все принтеры группы «Кабинет 12» (Results) остановлены. Страница ждёт в очереди и "
-           "будет напечатана, когда один из них запустят\n"
-           "Сообщение принтера: «Нет бумаги»\nСообщение принтера: «Замятие»"_s;
+        << lines(ClassStopped, {says(u"Нет бумаги"_s), says(u"Замятие"_s)}, ClassStoppedNext);
     JobProgress oneGoes = allStopped;
     oneGoes.members[1].state = IPP_PSTATE_PROCESSING;
     QTest::newRow("a class with one printer at work")
         << oneGoes << false << false << S::Accepted << QString();
     QTest::newRow("a class with one printer at work, at the end of the watch")
         << oneGoes << true << true << S::Held
-        << u"Страница ждёт в очереди принтера «Кабинет 12» (Results) за другими заданиями и "
-           "будет напечатана в свой черёд"_s;
+        << lines(WaitsBehindOthers, {}, WaitsBehindOthersNext);
 }
 
 void TstPrintChoices::jobJudged()
@@ -307,8 +309,7 @@ void TstPrintChoices::jobJudged()
     QFETCH(bool, decided);
     QFETCH(PrintOutcome::Status, status);
     QFETCH(QString, message);
-    const std::optional<PrintOutcome> outcome
-        = judgeJob(progress, u"«Кабинет 12» (Results)"_s, final);
+    const std::optional<PrintOutcome> outcome = judgeJob(progress, Printer, final);
     QCOMPARE(outcome.has_value(), decided);
     if (!outcome)
         return;
@@ -328,9 +329,7 @@ void TstPrintChoices::goneJobJudged_data()
                                {},
                                printer(IPP_PSTATE_PROCESSING, {"none"}, u"Нет бумаги"_s),
                                {}};
-    const QString vanished
-        = u"Страница не напечатана: задание пропало из очереди принтера «Кабинет 12» (Results), "
-          "не дойдя до печати. Нажмите «Распечатка» снова"_s;
+    const QString vanished = lines(JobVanished, {}, PrintAgain);
 
     // A server that keeps no history forgets a printed job too: its event
     // tells.
@@ -340,18 +339,16 @@ void TstPrintChoices::goneJobJudged_data()
     QTest::newRow("its event says it was aborted")
         << std::optional(JobEnding{IPP_JSTATE_ABORTED, {"aborted-by-system"}})
         << std::optional(printing) << S::Failed
-        << u"Принтер «Кабинет 12» (Results) не напечатал страницу: задание прервано\n"
-           "Сообщение принтера: «Нет бумаги»"_s;
+        << lines(JobAborted, {says(u"Нет бумаги"_s)}, JobAbortedNext);
     QTest::newRow("its event says it was cancelled")
         << std::optional(JobEnding{IPP_JSTATE_CANCELED, {"job-canceled-by-user"}})
-        << std::optional<JobProgress>() << S::Failed
-        << u"Страница не напечатана: задание печати на принтере «Кабинет 12» (Results) отменено. Нажмите «Распечатка» снова"_s;
+        << std::optional<JobProgress>() << S::Failed << lines(JobCancelled);
     // No event, or none that it ended: never counted as printed.
     QTest::newRow("no event, never seen")
         << std::optional<JobEnding>() << std::optional<JobProgress>() << S::Failed << vanished;
     QTest::newRow("no event, last seen printing")
         << std::optional<JobEnding>() << std::optional(printing) << S::Failed
-        << vanished + u"\nСообщение принтера: «Нет бумаги»"_s;
+        << lines(JobVanished, {says(u"Нет бумаги"_s)}, PrintAgain);
 }
 
 void TstPrintChoices::goneJobJudged()
@@ -360,7 +357,7 @@ void TstPrintChoices::goneJobJudged()
     QFETCH(std::optional<JobProgress>, lastSeen);
     QFETCH(PrintOutcome::Status, status);
     QFETCH(QString, message);
-    const PrintOutcome outcome = judgeGoneJob(ending, lastSeen, u"«Кабинет 12» (Results)"_s);
+    const PrintOutcome outcome = judgeGoneJob(ending, lastSeen, Printer);
     QCOMPARE(outcome.status, status);
     QCOMPARE(outcome.message, message);
 }

@@ -5,11 +5,13 @@
 #include "categories.h"
 #include "categorypoints.h"
 #include "chartgeometry.h"
+#include "countednoun.h"
 #include "cupsprinter.h"
 #include "errorboxes.h"
 #include "outsidetext.h"
 #include "pixels.h"
 #include "printedpage.h"
+#include "printmessages.h"
 #include "printscene.h"
 #include "printtestenvironment.h"
 #include "privatecupsd.h"
@@ -49,6 +51,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace PrintedPage;
+using namespace PrintMessages;
 
 namespace {
 
@@ -57,13 +60,23 @@ constexpr double UnitsPerInch = 96;
 
 const QString Queue = u"Results"_s;
 const QString OtherQueue = u"Other"_s;
-const QString RefusalFirstLine = u"Принтер не принял задание печати"_s;
 const QColor PictureColor(QRgb(0x12C634));
-const QString NoDefaultPrinterBox = u"There is no default printer currently selected\nПринтер по "
-                                    "умолчанию не выбран. Выберите его в настройках принтеров "
-                                    "системы или обратитесь к администратору."_s;
-const QString InProgress = u"Printing in progress\nПредыдущая страница ещё печатается. "
-                           "Дождитесь, пока печать закончится, и нажмите «Распечатка» снова"_s;
+// Its Russian lines end in their own full stops: the box adds none.
+const QString NoDefaultPrinterBox = noDefaultPrinterMessage();
+const QString InProgress = printingInProgressMessage();
+
+// A line of a message, %1 the printer where it names one.
+QString line(const char *format, const QString &printer = {})
+{
+    const QString text = QString::fromUtf8(format);
+    return printer.isEmpty() ? text : text.arg(printer);
+}
+
+// The printer as the messages name a queue without a description.
+QString named(const QString &queue)
+{
+    return QString::fromUtf8(PrinterByQueue).arg(queue);
+}
 
 // Category k scores 10 + k: every score different, the ranking reversed.
 CategoryScores risingScores()
@@ -586,10 +599,7 @@ void TstPrinting::namedQueueIsMissing()
     form.Show(risingScores(), SomeCompletionTime);
     const QList<BoxReading> boxes = pressPrintout(form);
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first().text,
-             u"Printer selected is not valid\nПринтер «%1», выбранный для печати, не найден. "
-             "Выберите другой принтер в настройках принтеров системы или обратитесь к "
-             "администратору."_s.arg(named));
+    QCOMPARE(boxes.first().text, printerNotValidMessage(named));
     checkNothingQueued(Queue);
 }
 
@@ -604,13 +614,15 @@ void TstPrinting::refusedJobIsReportedWithTheReason()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, QMessageBox::Critical);
     const QStringList lines = boxes.first().text.split(u'\n');
-    QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], RefusalFirstLine);
-    // The scheduler's own words name the queue; the administrator's reason
-    // follows, with the box's full stop.
-    QVERIFY2(lines[1].contains(u'"' + Queue + u'"'), qPrintable(lines[1]));
-    QVERIFY(lines[1].endsWith(u'.'));
-    QCOMPARE(lines[2], reason + u'.');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], line(JobRefused, named(Queue)));
+    // The scheduler's own words name the queue, under their label; the
+    // administrator's reason follows, and then what to do.
+    QVERIFY2(lines[1].startsWith(line(Reason).section(u'«', 0, 0) + u'«')
+                 && lines[1].contains(u'"' + Queue + u'"') && lines[1].endsWith(u"»."_s),
+             qPrintable(lines[1]));
+    QCOMPARE(lines[2], line(PrinterSays).arg(reason));
+    QCOMPARE(lines[3], line(JobRefusedNext));
     checkNothingQueued(Queue);
 
     // The program goes on: once the queue takes jobs again, Printout prints.
@@ -627,10 +639,10 @@ void TstPrinting::stoppedQueueIsReported()
     REQUIRE_OK(m_cupsd.disable(Queue, reason));
     const QList<BoxReading> boxes = pressPrintout(*scene.form);
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(
-        boxes.first().text,
-        u"Страница ждёт в очереди принтера «%1»: очередь остановлена. Страница будет "
-        "напечатана, когда очередь снова запустят\nСообщение принтера: «%2»."_s.arg(Queue, reason));
+    QCOMPARE(boxes.first().text,
+             QStringList({line(QueueStopped, named(Queue)), line(PrinterSays).arg(reason),
+                          line(QueueStoppedNext)})
+                 .join(u'\n'));
     // It will print: a warning, not an error.
     QCOMPARE(boxes.first().icon, QMessageBox::Warning);
     // Held, not lost: it prints once the queue goes again.
@@ -688,7 +700,7 @@ void TstPrinting::oneJobWhileTheServerIsSlow()
     QTRY_VERIFY(painted->paints > paintsBefore);
     QCOMPARE(watcher.boxes().size(), clicks - 1);
     for (const BoxReading &box : watcher.boxes())
-        QCOMPARE(box.text, InProgress + u'.');
+        QCOMPARE(box.text, InProgress);
 
     gate.open();
     QTRY_VERIFY_WITH_TIMEOUT(jobEnded(form), JobTimeoutMs);
@@ -744,7 +756,7 @@ void TstPrinting::silentServerIsReportedInTime()
     const QRegularExpressionMatch match = format.match(boxes.first().text);
     QVERIFY2(match.hasMatch(), qPrintable(boxes.first().text));
     QCOMPARE(match.captured(1).toInt(), int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
-    QCOMPARE(match.captured(2), u"Служба печати не ответила за 2 с."_s);
+    QCOMPARE(match.captured(2), line(ServiceSilent).arg(u"2\u00A0секунды"_s));
     // The limit holds the whole job, not each of its requests.
     QVERIFY2(took >= limit && took < limit + std::chrono::seconds(2),
              qPrintable(u"%1 ms"_s.arg(took.count())));
@@ -797,8 +809,12 @@ void TstPrinting::unreachableSchedulerIsReported()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, QMessageBox::Critical);
     const QString text = boxes.first().text;
-    static const QRegularExpression format(u"^CUPS Error\\.  Code: (\\d+)\\.\\n"
-                                           "Служба печати не запущена или недоступна(: .+)?\\.$"_s);
+    // The system's reason, if any, under its label between what happened and
+    // what to do.
+    static const QRegularExpression format(
+        u"^CUPS Error\\.  Code: (\\d+)\\.\\n"_s
+        + QRegularExpression::escape(line(ServiceUnreachable)) + u"(\\nПричина: «.+»\\.)?\\n"_s
+        + QRegularExpression::escape(line(ServiceUnreachableNext)) + u'$');
     const QRegularExpressionMatch match = format.match(text);
     QVERIFY2(match.hasMatch(), qPrintable(text));
     QCOMPARE(match.captured(1).toInt(), int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
@@ -812,9 +828,11 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported_data()
     QTest::addColumn<QStringList>("backendMode");
     QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::addColumn<QString>("firstLine");
-    // The box's further lines, with its full stop; none to check where the
+    // The lines between the first and the last; none to check where the
     // printer's message comes and goes as the backend is run again.
     QTest::addColumn<QStringList>("more");
+    // The last line: what to do, or what follows.
+    QTest::addColumn<QString>("next");
     // Held, not lost: the page prints once the printer goes again.
     QTest::addColumn<bool>("waits");
 
@@ -826,57 +844,46 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported_data()
     const auto policy = [](const QString &name) {
         return QStringList{u"-o"_s, u"printer-error-policy="_s + name};
     };
-    const QString stopped = u"Страница ждёт в очереди принтера %1: очередь остановлена. Страница "
-                            "будет напечатана, когда очередь снова запустят"_s.arg(printer);
-    const QString held = u"Страница ждёт в очереди принтера %1: задание задержано. Страница "
-                         "будет напечатана, когда задание выпустят"_s.arg(printer);
+    const QString stopped = line(QueueStopped, printer);
 
     QTest::newRow("the printer fails, abort-job")
         << policy(u"abort-job"_s) << failsOutOfPaper << QMessageBox::Critical
-        << u"Принтер %1 не напечатал страницу: задание прервано"_s.arg(printer)
-        << QStringList{noPaperLine} << false;
+        << line(JobAborted, printer) << QStringList{noPaperLine} << line(JobAbortedNext) << false;
     QTest::newRow("the printer fails, retry-job")
-        << policy(u"retry-job"_s) << failsOutOfPaper << QMessageBox::Warning << held
-        << QStringList{u"Принтер не готов к этому заданию, задание будет повторено"_s, noPaperLine}
+        << policy(u"retry-job"_s) << failsOutOfPaper << QMessageBox::Warning
+        << line(HeldForResources, printer) << QStringList{noPaperLine} << line(HeldForResourcesNext)
         << true;
     QTest::newRow("the printer fails, retry-current-job")
         << policy(u"retry-current-job"_s) << failsOutOfPaper << QMessageBox::Warning
-        << u"Принтер %1 сообщает о неполадке. Страница ждёт в очереди и будет напечатана, когда "
-           "неполадку устранят"_s.arg(printer)
-        << QStringList() << true;
+        << line(PrinterTrouble, printer) << QStringList() << line(PrinterTroubleNext) << true;
     QTest::newRow("the printer fails, stop-printer")
         << policy(u"stop-printer"_s) << failsOutOfPaper << QMessageBox::Warning << stopped
-        << QStringList{noPaperLine} << true;
+        << QStringList{noPaperLine} << line(QueueStoppedNext) << true;
     QTest::newRow("the backend stops the queue (exit 4)")
         << policy(u"abort-job"_s) << QStringList{u"exit=4"_s, u"message="_s + noPaper}
-        << QMessageBox::Warning << stopped << QStringList{noPaperLine} << true;
-    QTest::newRow("the device wants a login (exit 2)")
-        << policy(u"abort-job"_s) << QStringList{u"exit=2"_s} << QMessageBox::Warning << held
-        << QStringList{u"Сервер печати ждёт для этого задания имя пользователя и пароль."_s}
+        << QMessageBox::Warning << stopped << QStringList{noPaperLine} << line(QueueStoppedNext)
         << true;
+    QTest::newRow("the device wants a login (exit 2)")
+        << policy(u"abort-job"_s) << QStringList{u"exit=2"_s} << QMessageBox::Warning
+        << line(HeldForLogin, printer) << QStringList() << line(HeldForLoginNext) << true;
     QTest::newRow("a queue that holds every job")
         << QStringList{u"-o"_s, u"job-hold-until-default=indefinite"_s} << QStringList()
-        << QMessageBox::Warning << held
-        << QStringList{u"Очередь задерживает задания, пока их не выпустит администратор."_s}
-        << true;
+        << QMessageBox::Warning << line(HeldUntilReleased, printer) << QStringList()
+        << line(HeldUntilReleasedNext) << true;
     const QString offline = u"The printer may not exist or is unavailable at this time."_s;
     const QString offlineLine
         = u"Сообщение принтера: «The printer may not exist or is unavailable at this time»."_s;
     QTest::newRow("a printer switched off")
         << policy(u"abort-job"_s)
         << QStringList{u"state=connecting-to-device"_s, u"message="_s + offline, u"delay=60"_s}
-        << QMessageBox::Warning
-        << u"Принтер %1 недоступен: возможно, он выключен или не подключён. Страница ждёт в "
-           "очереди и будет напечатана, когда принтер станет доступен"_s.arg(printer)
-        << QStringList{offlineLine} << true;
+        << QMessageBox::Warning << line(PrinterUnreachable, printer) << QStringList{offlineLine}
+        << line(PrinterUnreachableNext) << true;
     // CUPS's ipp backend to an address where nothing listens: the printer
     // stays "processing", with the message and no reason.
     QTest::newRow("a printer switched off, said in its message alone")
         << policy(u"abort-job"_s) << QStringList{u"message="_s + offline, u"delay=60"_s}
-        << QMessageBox::Warning
-        << u"Принтер %1 недоступен: возможно, он выключен или не подключён. Страница ждёт в "
-           "очереди и будет напечатана, когда принтер станет доступен"_s.arg(printer)
-        << QStringList{offlineLine} << true;
+        << QMessageBox::Warning << line(PrinterUnreachable, printer) << QStringList{offlineLine}
+        << line(PrinterUnreachableNext) << true;
 }
 
 void TstPrinting::pageTakenThenHeldOrLostIsReported()
@@ -886,6 +893,7 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported()
     QFETCH(QMessageBox::Icon, icon);
     QFETCH(QString, firstLine);
     QFETCH(QStringList, more);
+    QFETCH(QString, next);
     QFETCH(bool, waits);
     const PrintScene scene
         = printScene({.queueOptions = QStringList{u"-D"_s, u"Кабинет 12"_s} + options,
@@ -900,9 +908,11 @@ void TstPrinting::pageTakenThenHeldOrLostIsReported()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, icon);
     const QStringList lines = boxes.first().text.split(u'\n');
-    QCOMPARE(lines.first(), lines.size() == 1 ? firstLine + u'.' : firstLine);
+    QVERIFY2(lines.size() >= 2, qPrintable(boxes.first().text));
+    QCOMPARE(lines.first(), firstLine);
+    QCOMPARE(lines.last(), next);
     if (!more.isEmpty())
-        QCOMPARE(lines.mid(1), more);
+        QCOMPARE(lines.mid(1, lines.size() - 2), more);
     QCOMPARE(m_cupsd.activeJobs(Queue), waits ? 1 : 0);
     QVERIFY(m_cupsd.pdfFiles(Queue).isEmpty());
 }
@@ -961,8 +971,9 @@ void TstPrinting::outsideTextShowsAsText()
     // Where a word is too long for a line, zero-width spaces let it break.
     QCOMPARE(
         QString(box.text).remove(QChar(ZeroWidthSpace)),
-        u"Принтер «%1» (%2) не напечатал страницу: задание прервано\nСообщение принтера: «%3»."_s
-            .arg(shownDescription, Queue, shownMessage));
+        QStringList({line(JobAborted, line(PrinterWithDescription).arg(shownDescription, Queue)),
+                     line(PrinterSays).arg(shownMessage), line(JobAbortedNext)})
+            .join(u'\n'));
     QVERIFY(box.textFits);
     QCOMPARE(box.format, Qt::PlainText);
     const QColor link = scene.form->palette().color(QPalette::Link);
@@ -1000,8 +1011,9 @@ void TstPrinting::classWithStoppedPrintersIsReported()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, QMessageBox::Warning);
     QCOMPARE(boxes.first().text,
-             u"Все принтеры группы «Kabinet» остановлены. Страница ждёт в очереди и будет "
-             "напечатана, когда один из них запустят\nСообщение принтера: «Нет бумаги»."_s);
+             QStringList({line(ClassStopped, named(klass)), line(PrinterSays).arg(reason),
+                          line(ClassStoppedNext)})
+                 .join(u'\n'));
     QCOMPARE(m_cupsd.activeJobs(klass), 1);
 
     // The page waits, and comes out of the first printer that goes again.
@@ -1104,11 +1116,7 @@ void TstPrinting::loginProtectedServerIsReported()
              qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, QMessageBox::Critical);
-    QCOMPARE(boxes.first().text,
-             RefusalFirstLine
-                 + u"\nСервер печати принимает задания только после входа с именем и паролем. "
-                   "Попросите администратора разрешить печать с этого компьютера без пароля или "
-                   "настроить вход в параметрах принтеров системы."_s);
+    QCOMPARE(boxes.first().text, line(JobRefused, named(Queue)) + u'\n' + line(LoginRequired));
     QCOMPARE(server.activeJobs(Queue), 0);
     QVERIFY(server.pdfFiles(Queue).isEmpty());
 
@@ -1140,8 +1148,8 @@ void TstPrinting::lateAnswerLeavesNoJob()
     const QList<BoxReading> boxes = pressPrintout(*scene.form);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text,
-             u"CUPS Error.  Code: %1.\nСлужба печати не ответила за 1 с."_s.arg(
-                 int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)));
+             u"CUPS Error.  Code: %1.\n"_s.arg(int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE))
+                 + line(ServiceSilent).arg(secondsText(1)));
     QVERIFY(gate.heldBytes() > 0);
     // Nothing waits in the queue, nor prints after the box.
     QCOMPARE(m_cupsd.activeJobs(Queue), 0);
@@ -1163,7 +1171,7 @@ void TstPrinting::pressAndCloseWhileThePageIsFollowed()
     QVERIFY(printerOf(*form)->isPrinting());
     QTest::mouseClick(printoutButton(*form), Qt::LeftButton);
     QTRY_COMPARE(watcher.boxes().size(), 1);
-    QCOMPARE(watcher.boxes().first().text, InProgress + u'.');
+    QCOMPARE(watcher.boxes().first().text, InProgress);
     QCOMPARE(m_cupsd.activeJobs(Queue), 1);
 
     QElapsedTimer clock;
@@ -1209,8 +1217,7 @@ void TstPrinting::pageWaitingBehindOthersIsReported()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, QMessageBox::Warning);
     QCOMPARE(boxes.first().text,
-             u"Страница ждёт в очереди принтера «%1» за другими заданиями и будет напечатана "
-             "в свой черёд."_s.arg(Queue));
+             line(WaitsBehindOthers, named(Queue)) + u'\n' + line(WaitsBehindOthersNext));
     QCOMPARE(m_cupsd.activeJobs(Queue), 2);
     // It will print: the results count as printed.
     BoxWatcher closing;

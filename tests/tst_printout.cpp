@@ -267,7 +267,7 @@ void TestPrintout::aPrintedPageIsSaid()
         return;
     }
     QCOMPARE(printout->accessibleDescription(),
-             u"Страница отправлена на принтер «%1»"_s.arg(Queue));
+             u"Страница отправлена на принтер «%1»."_s.arg(Queue));
     QVERIFY(after != before);
     QTest::keyClick(printout, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != printout);

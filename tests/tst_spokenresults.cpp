@@ -70,10 +70,12 @@ void TestSpokenResults::namesAreWordsOfTheLabels()
     QVERIFY2(QRegularExpression(u"^[А-ЯЁ][а-яё]+(,? [а-яё]+)*$"_s).match(name).hasMatch(),
              qPrintable(name));
     // It starts as the chart's label does after its number, so that what is
-    // heard matches what is seen.
+    // heard matches what is seen; the label's "е" may be said as the "ё" it
+    // stands for.
     const QString label = categoryByNumber(category).label.toString();
     const QString firstWord = label.section(u' ', 1, 1).remove(u'.');
-    QVERIFY2(name.startsWith(firstWord.left(4)), qPrintable(label + u" / "_s + name));
+    QVERIFY2(QString(name).replace(u'ё', u'е').startsWith(firstWord.left(4)),
+             qPrintable(label + u" / "_s + name));
 }
 
 void TestSpokenResults::eachPointsTakeTheNounsForm_data()

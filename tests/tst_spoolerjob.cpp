@@ -173,10 +173,14 @@ void TestSpoolerJob::judged()
     QCOMPARE(outcome->status, status);
     const QStringList lines = outcome->message.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.value(0), first);
+    // The spooler's words, where it has any, stand between what happened and
+    // what to do: the message never ends with them.
+    const QString label = says(QString()).section(u':', 0, 0); // "Сообщение принтера"
     if (detail.isEmpty())
-        QVERIFY2(lines.size() <= 1, qPrintable(outcome->message));
+        QVERIFY2(lines.size() <= 2 && !outcome->message.contains(label),
+                 qPrintable(outcome->message));
     else
-        QVERIFY2(lines.contains(detail), qPrintable(outcome->message));
+        QVERIFY2(lines.contains(detail) && lines.last() != detail, qPrintable(outcome->message));
     // As the results window reads it (TForm2::Button3Click).
     QCOMPARE(outcome->status == Status::Accepted || outcome->status == Status::Held, printed);
 }

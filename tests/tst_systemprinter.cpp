@@ -8,6 +8,7 @@
 #include "chartgeometry.h"
 #include "pixels.h"
 #include "printedpage.h"
+#include "printmessages.h"
 #include "printtestenvironment.h"
 #include "privatecupsd.h"
 #include "resultspage.h"
@@ -131,9 +132,7 @@ void TestSystemPrinter::noDefaultPrinter()
 
     SystemPrinter printer;
     const PrintOutcome outcome = printResults(printer);
-    QCOMPARE(outcome.message,
-             u"There is no default printer currently selected\nПринтер по умолчанию не выбран. "
-             "Выберите его в настройках принтеров системы или обратитесь к администратору"_s);
+    QCOMPARE(outcome.message, PrintMessages::noDefaultPrinterMessage());
     QCOMPARE(outcome.status, PrintOutcome::Status::Failed);
     QVERIFY(!printer.isPrinting());
 

@@ -70,6 +70,7 @@ private slots:
     void askedBeforeWorkIsLost_data();
     void askedBeforeWorkIsLost();
     void doubleClickOnExitAsksOnce();
+    void unprintedResultsAreKeptAlikeInBothWindows();
     void sessionEndIsNotHeldUp();
 
 private:
@@ -734,6 +735,25 @@ void TestTForm1::doubleClickOnExitAsksOnce()
     QCOMPARE(answers.asked().size(), 1);
     QVERIFY(form1->isVisible());
     QCOMPARE(answers.lastButtons(), QStringList({u"Продолжить тест"_s, u"Выйти"_s}));
+}
+
+// Both windows ask before unprinted results go, and the button that keeps
+// them says so in the same words in both: what is kept, not where to stay.
+void TestTForm1::unprintedResultsAreKeptAlikeInBothWindows()
+{
+    pressNext(FinishStep);
+    QVERIFY(form2->isVisible());
+    QuestionAnswers answers(QuestionAnswers::Answer::Keep);
+    form2->close();
+    QCOMPARE(answers.asked().size(), 1);
+    const QString keptByResults = answers.lastButtons().value(0);
+    QTest::mouseClick(control(*form1, "Button1"), Qt::LeftButton);
+    QCOMPARE(answers.asked().size(), 2);
+    const QString keptByQuestionnaire = answers.lastButtons().value(0);
+    QVERIFY(form1->isVisible() && form2->isVisible());
+    QCOMPARE(keptByQuestionnaire, keptByResults);
+    QVERIFY2(keptByResults.contains(u"результат"_s, Qt::CaseInsensitive),
+             qPrintable(keptByResults));
 }
 
 // When the desktop session ends, nothing asks: the program ends with the

@@ -28,9 +28,12 @@ SetCompressor /SOLID lzma
 SetCompressorDictSize 32
 
 !define PRODUCT "Proftest"
+; The long name, for the list of installed programs and the files' details.
 !define DISPLAY_NAME "Proftest — психологический тест"
-; Inside the double quotes it goes in, a quote is $\".
-!define PUBLISHER 'ГЭР $\"Солмарта$\"'
+; The name inside the stock pages' sentences («Эта программа установит … на
+; ваш компьютер»), where a dash would read as part of the sentence.
+!define SENTENCE_NAME "Proftest (психологический тест)"
+!define PUBLISHER "ГЭР «Солмарта»"
 !define MENU_FOLDER "Proftest"
 !define MENU_ENTRY "Психологический тест"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Proftest"
@@ -40,7 +43,7 @@ SetCompressorDictSize 32
 !define SYNCHRONIZE 0x00100000
 !define ERROR_ACCESS_DENIED 5
 
-Name "${DISPLAY_NAME}"
+Name "${SENTENCE_NAME}"
 BrandingText "${PUBLISHER}"
 OutFile "${OUTFILE}"
 !ifdef SIGN
@@ -71,7 +74,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "© ${PUBLISHER}"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
 !define MULTIUSER_INIT_TEXT_ADMINREQUIRED "Для установки нужны права администратора."
 !define MULTIUSER_INIT_TEXT_POWERREQUIRED "Для установки нужны права опытного пользователя или администратора."
-!define MULTIUSER_INIT_TEXT_ALLUSERSNOTPOSSIBLE "У Вашей учётной записи нет прав установить программу для всех пользователей компьютера."
+!define MULTIUSER_INIT_TEXT_ALLUSERSNOTPOSSIBLE "У вашей учётной записи нет прав установить программу для всех пользователей компьютера."
 !include MultiUser.nsh
 !include MUI2.nsh
 !include LogicLib.nsh
@@ -85,11 +88,12 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "© ${PUBLISHER}"
 !define MUI_WELCOMEPAGE_TITLE_3LINES
 !define MUI_FINISHPAGE_TITLE_3LINES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\proftest.exe"
-!define MUI_FINISHPAGE_RUN_TEXT "Запустить программу"
+; With access keys, as the stock texts they replace.
+!define MUI_FINISHPAGE_RUN_TEXT "&Запустить программу"
 ; The finish page's second box, off unless asked for: the shortcut comes
 ; when the page is left.
 !define MUI_FINISHPAGE_SHOWREADME
-!define MUI_FINISHPAGE_SHOWREADME_TEXT "Создать ярлык на рабочем столе"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Создать &ярлык на рабочем столе"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION MakeDesktopShortcut
 
@@ -175,7 +179,7 @@ FunctionEnd
   ${If} ${installed} != ""
     ${VersionCompare} "${installed}" "${VERSION}" $4
     ${If} $4 = 1
-      MessageBox MB_OK|MB_ICONSTOP "Уже установлена более новая версия программы (${installed}). Чтобы установить версию ${VERSION}, сначала удалите её." /SD IDOK
+      MessageBox MB_OK|MB_ICONSTOP "Уже установлена более новая версия программы (${installed}). Чтобы установить версию ${VERSION}, сначала удалите установленную." /SD IDOK
       SetErrorLevel 2
       Quit
     ${EndIf}
@@ -231,7 +235,7 @@ Function .onInit
   ${EndIf}
   ${If} $1 != ""
   ${AndIf} $givenFolder == ""
-    MessageBox MB_OK|MB_ICONSTOP "Программу нельзя установить в папку $1." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "Программу нельзя установить в папку $1. Укажите после /D= полный путь к папке, начиная с буквы диска." /SD IDOK
     SetErrorLevel 2
     Quit
   ${EndIf}
@@ -287,7 +291,7 @@ Function RemoveEarlier
   ${EndIf}
   ${If} ${Errors}
   ${OrIf} $3 != 0
-    !insertmacro Fail "Не удалось удалить прежнюю версию программы из папки $2."
+    !insertmacro Fail "Не удалось удалить прежнюю версию программы из папки $2. Удалите её или попросите об этом администратора и запустите установку снова."
   ${EndIf}
 FunctionEnd
 
@@ -310,9 +314,9 @@ Function FindEarlier
     StrCpy $replaceUser $1
   ${Else}
     ${If} $msiProduct != ""
-      !insertmacro Fail "Программа уже установлена для всех пользователей этого компьютера (пакетом MSI). Установить её отдельно для одного пользователя нельзя."
+      !insertmacro Fail "Программа уже установлена для всех пользователей этого компьютера (пакетом MSI). Установить её отдельно для одного пользователя нельзя: запускайте установленную программу из меню «Пуск»."
     ${ElseIf} $0 != ""
-      !insertmacro Fail "Программа уже установлена для всех пользователей этого компьютера в папку $2. Установить её отдельно для одного пользователя нельзя."
+      !insertmacro Fail "Программа уже установлена для всех пользователей этого компьютера в папку $2. Установить её отдельно для одного пользователя нельзя: запускайте установленную программу из меню «Пуск»."
     ${EndIf}
     StrCpy $replaceUser $1
   ${EndIf}
@@ -339,7 +343,7 @@ Section
     ${If} ${Errors}
     ${OrIf} $0 <> 0
     ${AndIf} $0 <> 3010
-      !insertmacro Fail "Не удалось удалить программу, установленную пакетом MSI (код $0)."
+      !insertmacro Fail "Не удалось удалить программу, установленную пакетом MSI (код $0). Попросите администратора удалить её и запустите установку снова."
     ${EndIf}
   ${EndIf}
   ${If} $replaceUser != ""
@@ -356,7 +360,7 @@ Section
   CreateDirectory "$INSTDIR"
   ${If} ${Errors}
   ${OrIfNot} ${FileExists} "$INSTDIR\*.*"
-    !insertmacro Fail "Не удалось создать папку $INSTDIR."
+    !insertmacro Fail "Не удалось создать папку $INSTDIR. Выберите другую папку или попросите администратора помочь с установкой."
   ${EndIf}
   SetOutPath "$INSTDIR"
   ClearErrors
@@ -365,7 +369,7 @@ Section
   CreateDirectory "$INSTDIR\uninstall"
   WriteUninstaller "$INSTDIR\uninstall\proftest-uninstall.exe"
   ${If} ${Errors}
-    !insertmacro Fail "Не удалось записать файлы программы в папку $INSTDIR."
+    !insertmacro Fail "Не удалось записать файлы программы в папку $INSTDIR. Выберите другую папку или попросите администратора помочь с установкой."
   ${EndIf}
 
   CreateDirectory "$SMPROGRAMS\${MENU_FOLDER}"

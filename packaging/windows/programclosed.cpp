@@ -45,7 +45,9 @@ extern "C" __declspec(dllexport) UINT __stdcall CheckProgramClosed(MSIHANDLE ins
         if (answer == IDRETRY)
             continue;
         tell(install, INSTALLMESSAGE_INFO,
-             L"Программа «Психологический тест» открыта: она не изменена и не удалена.");
+             L"Программа «Психологический тест» не изменена и не удалена, потому что она открыта. "
+             L"Закройте её у всех пользователей этого компьютера и запустите установку или "
+             L"удаление снова.");
         // No interface, or the user gave up.
         return answer == IDCANCEL ? ERROR_INSTALL_USEREXIT : ERROR_INSTALL_FAILURE;
     }

@@ -108,7 +108,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         // session): the exit code says it.
         if (!silent(parameters))
             MessageBoxW(nullptr,
-                        (L"Не удалось запустить программу удаления " + uninstaller).c_str(),
+                        (L"Не удалось запустить программу удаления:\n" + uninstaller
+                         + L"\n\nПопробуйте удалить программу ещё раз или попросите об этом "
+                           L"администратора.")
+                            .c_str(),
                         L"Proftest", MB_OK | MB_ICONERROR);
         return 2;
     }

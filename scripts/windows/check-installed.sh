@@ -111,7 +111,7 @@ if [[ -z $page ]] || xdotool search --onlyvisible --name "$error_box_title" >/de
     fail "Printout printed nothing through the print server"
 fi
 # One page on the queue's A4, with every part where the program lays it out.
-pdfinfo "$page" | grep -q '^Pages: *1$' || fail "The printout is not one page"
+grep -q '^Pages: *1$' <(pdfinfo "$page") || fail "The printout is not one page"
 cp "$page" "$build/printout.pdf"
 # At the resolution the checker reads (tests/cups/printedpage.h).
 pdftoppm -q -r 50 -png -singlefile "$page" "$build/printout"
@@ -151,7 +151,8 @@ end_by_exit "$window"
 # 3. The uninstaller, waited for, takes everything away: the folder, the
 #    Start-menu folder, the uninstall key, and no other key is left.
 uninstall_quietly "$key" "$installed" "$menu"
-for other in 'HKEY_LOCAL_MACHINE\Software\Proftest' 'HKEY_LOCAL_MACHINE\Software\ГЭР "Солмарта"'; do
+for other in 'HKEY_LOCAL_MACHINE\Software\Proftest' 'HKEY_LOCAL_MACHINE\Software\ГЭР "Солмарта"' \
+    'HKEY_LOCAL_MACHINE\Software\ГЭР «Солмарта»'; do
     [[ -z $(registry_export "$other") ]] || fail "The uninstaller left $other"
 done
 echo "Silent uninstallation waited for: nothing left"

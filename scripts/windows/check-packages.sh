@@ -41,14 +41,14 @@ mkdir -p "$work/zip" "$work/debug" "$work/nsis"
 
 while IFS= read -r binary; do
     relative=${binary#"$work/zip/$name/"}
-    if $triplet-objdump -h "$binary" | grep -q ' \.debug_'; then
+    if grep -q ' \.debug_' <($triplet-objdump -h "$binary"); then
         fail "$relative carries debug data"
     fi
     rm -f "$work/link"
     $triplet-objcopy --dump-section .gnu_debuglink="$work/link" "$binary" "$work/copy" 2>/dev/null || true
     link=$(tr -d '\0' <"$work/link" 2>/dev/null | head -c 200 || true)
     [[ $link == "$(basename "$relative").debug"* ]] || fail "$relative has no link to its debug file"
-    $triplet-objdump -h "$work/debug/$name-debug/$relative.debug" 2>/dev/null | grep -q ' \.debug_info' ||
+    grep -q ' \.debug_info' <($triplet-objdump -h "$work/debug/$name-debug/$relative.debug" 2>/dev/null) ||
         fail "The debug zip has no debug data of $relative"
     cmp -s "$binary" "$work/nsis/$relative" || fail "The installer's $relative is not the zip's"
 done < <(find "$work/zip/$name" -type f \( -name '*.exe' -o -name '*.dll' \) | sort)
@@ -69,7 +69,7 @@ expect_version_info() {
         return
     }
     for line in "FixedFileVersion=$version.0" "FileVersion=$version" "ProductVersion=$version" \
-        'CompanyName=ГЭР "Солмарта"' 'ProductName=Proftest — психологический тест' "$@"; do
+        'CompanyName=ГЭР «Солмарта»' 'ProductName=Proftest — психологический тест' "$@"; do
         grep -qxF "$line" <<<"$info" || fail "$(basename "$file"): no \"$line\" in its version information"
     done
 }
@@ -83,10 +83,10 @@ expect_version_info "$package/$name.exe" 'FileDescription=Установка и 
 
 msi_property() { msiinfo export "$package/$name.msi" Property | sed -n "s/^$1\t//p" | tr -d '\r'; }
 [[ $(msi_property ProductName) == 'Proftest — психологический тест' ]] || fail "The MSI's ProductName is \"$(msi_property ProductName)\""
-[[ $(msi_property Manufacturer) == 'ГЭР "Солмарта"' ]] || fail "The MSI's Manufacturer is \"$(msi_property Manufacturer)\""
+[[ $(msi_property Manufacturer) == 'ГЭР «Солмарта»' ]] || fail "The MSI's Manufacturer is \"$(msi_property Manufacturer)\""
 [[ $(msi_property ProductVersion) == "$version" ]] || fail "The MSI's ProductVersion is \"$(msi_property ProductVersion)\""
 [[ $(msi_property ALLUSERS) == 1 ]] || fail "The MSI does not install per machine"
-msiinfo export "$package/$name.msi" Shortcut | grep -q $'\tProftest|Психологический тест\t' ||
+grep -q $'\tProftest|Психологический тест\t' <(msiinfo export "$package/$name.msi" Shortcut) ||
     fail "The MSI's shortcut is not \"Психологический тест\""
 
 # The manifests. NSIS's uninstaller asks for the highest rights its user
@@ -96,7 +96,7 @@ scripts/windows/check-manifest.py "$work/zip/$name/proftest.exe" asInvoker --as-
 scripts/windows/check-manifest.py "$work/nsis/Uninstall.exe" asInvoker --as-program || fail "Uninstall.exe's manifest"
 scripts/windows/check-manifest.py "$work/nsis/uninstall/proftest-uninstall.exe" highestAvailable ||
     fail "NSIS's uninstaller's manifest"
-scripts/windows/pe-info.py --imports "$work/nsis/Uninstall.exe" | grep -qx 'shell32.dll!ShellExecuteExW' ||
+grep -qx 'shell32.dll!ShellExecuteExW' <(scripts/windows/pe-info.py --imports "$work/nsis/Uninstall.exe") ||
     fail "Uninstall.exe cannot start the uninstaller elevated: it does not import ShellExecuteExW"
 
 # The MSI's tables, one row a line, as msiinfo exports them.
@@ -110,7 +110,7 @@ expect_row LaunchCondition 'Installed OR WINDOWS_BUILD >= 10240' \
     'Программа работает в Windows 10 и Windows 11; в этой версии Windows её установить нельзя.'
 expect_row LaunchCondition 'Installed OR NOT (NSIS_INSTALLATION OR NSIS_USER_INSTALLATION)' \
     'Программа «Психологический тест» уже установлена на этом компьютере другим установщиком (proftest-…-win64.exe). Чтобы установить пакет MSI, сначала удалите её.'
-expect_row LaunchCondition 'NOT WIX_DOWNGRADE_DETECTED' 'Уже установлена более новая версия программы.'
+expect_row LaunchCondition 'NOT WIX_DOWNGRADE_DETECTED' 'Уже установлена более новая версия программы. Чтобы установить эту версию, сначала удалите установленную.'
 # Registry searches in the 64-bit view (type 2, raw, + 16): HKLM is 2, HKCU 1.
 expect_row RegLocator WindowsBuild 2 'SOFTWARE\Microsoft\Windows NT\CurrentVersion' CurrentBuildNumber 18
 expect_row RegLocator NsisForAllUsers 2 'Software\Microsoft\Windows\CurrentVersion\Uninstall\Proftest' UninstallString 18
@@ -137,15 +137,15 @@ grep -qxF $'CheckProgramClosed\tInstalled OR WIX_UPGRADE_DETECTED\t'"$closed" <(
     fail "The MSI's check for the program is not made for upgrades and removals"
 msiinfo extract "$package/$name.msi" Binary.ProgramClosed >"$work/programclosed.dll" 2>/dev/null ||
     fail "The MSI has no custom action DLL"
-scripts/windows/pe-info.py --imports "$work/programclosed.dll" | grep -qx 'kernel32.dll!OpenMutexW' ||
+grep -qx 'kernel32.dll!OpenMutexW' <(scripts/windows/pe-info.py --imports "$work/programclosed.dll") ||
     fail "The MSI's custom action does not look for the program's mutex"
-$triplet-objdump -p "$work/programclosed.dll" | grep -q ' CheckProgramClosed$' ||
+grep -q ' CheckProgramClosed$' <($triplet-objdump -p "$work/programclosed.dll") ||
     fail "The MSI's custom action DLL does not export CheckProgramClosed"
 grep -qP '^DesktopShortcut\t[^\t]*\tDesktopFolder\t[0-9]+\tDESKTOP_SHORTCUT=1\t' <(msi_table Component) ||
     fail "The MSI's desktop shortcut is not there only with DESKTOP_SHORTCUT=1"
 telephone=$(sed -n 's/^PROFTEST_CONTACT_TELEPHONE:[A-Z]*=//p' "$build/CMakeCache.txt")
 email=$(sed -n 's/^PROFTEST_CONTACT_EMAIL:[A-Z]*=//p' "$build/CMakeCache.txt")
-for property in "ARPCONTACT|ГЭР \"Солмарта\", тел. $telephone, $email" "ARPHELPTELEPHONE|$telephone" \
+for property in "ARPCONTACT|ГЭР «Солмарта», тел. $telephone, $email" "ARPHELPTELEPHONE|$telephone" \
     "ARPHELPLINK|mailto:$email" "ARPURLINFOABOUT|mailto:$email"; do
     [[ $(msi_property "${property%%|*}") == "${property#*|}" ]] ||
         fail "The MSI's ${property%%|*} is \"$(msi_property "${property%%|*}")\""
@@ -164,7 +164,7 @@ for i in range(count):
 ' "$work/summary")
 [[ $codepage == 1251 ]] || fail "The MSI's summary is in codepage $codepage, not 1251"
 summary=$(msiinfo suminfo "$package/$name.msi" | iconv -f CP1251 -t UTF-8)
-for line in 'Template: x64;1049' 'Author: ГЭР "Солмарта"' 'Subject: Proftest — психологический тест' \
+for line in 'Template: x64;1049' 'Author: ГЭР «Солмарта»' 'Subject: Proftest — психологический тест' \
     "Comments: Психологический тест для профориентации, версия $version: установка для всех пользователей компьютера."; do
     grep -qxF "$line" <<<"$summary" || fail "The MSI's summary has no \"$line\": $summary"
 done

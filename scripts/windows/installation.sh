@@ -24,7 +24,7 @@ check_uninstall_key() {
             fail "$1: $name is $(registry_value "$1" "$name"), not $expected"
     done <<LIST
 DisplayName|"Proftest — психологический тест"
-Publisher|"ГЭР \"Солмарта\""
+Publisher|"ГЭР «Солмарта»"
 DisplayVersion|"$version"
 InstallLocation|"${2//\\/\\\\}"
 NoModify|dword:00000001

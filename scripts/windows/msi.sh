@@ -64,12 +64,12 @@ printf '\r\n\r\n1251\t_ForceCodepage\r\n' >"$work/_ForceCodepage.idt"
 upgrade_code=$(msiinfo export "$output" Property | sed -n 's/^UpgradeCode\t//p' | tr -d '\r')
 queries=(
     "UPDATE Property SET Value='Proftest — психологический тест' WHERE Property='ProductName'"
-    "UPDATE Property SET Value='ГЭР \"Солмарта\"' WHERE Property='Manufacturer'"
-    "UPDATE Property SET Value='ГЭР \"Солмарта\", тел. $telephone, $email' WHERE Property='ARPCONTACT'"
+    "UPDATE Property SET Value='ГЭР «Солмарта»' WHERE Property='Manufacturer'"
+    "UPDATE Property SET Value='ГЭР «Солмарта», тел. $telephone, $email' WHERE Property='ARPCONTACT'"
     # A file name: the 8.3 name, then the long one.
     "UPDATE Shortcut SET Name='Proftest|Психологический тест' WHERE Shortcut='ProgramShortcut'"
     "UPDATE Shortcut SET Name='Proftest|Психологический тест' WHERE Shortcut='DesktopShortcut'"
-    "UPDATE LaunchCondition SET Description='Уже установлена более новая версия программы.' WHERE Condition='NOT WIX_DOWNGRADE_DETECTED'"
+    "UPDATE LaunchCondition SET Description='Уже установлена более новая версия программы. Чтобы установить эту версию, сначала удалите установленную.' WHERE Condition='NOT WIX_DOWNGRADE_DETECTED'"
     "UPDATE LaunchCondition SET Description='Программа работает в Windows 10 и Windows 11; в этой версии Windows её установить нельзя.' WHERE Condition='Installed OR WINDOWS_BUILD >= 10240'"
     "UPDATE LaunchCondition SET Description='Программа «Психологический тест» уже установлена на этом компьютере другим установщиком (proftest-…-win64.exe). Чтобы установить пакет MSI, сначала удалите её.' WHERE Condition='Installed OR NOT (NSIS_INSTALLATION OR NSIS_USER_INSTALLATION)'"
     # A rebuild of the same version (a new product code) replaces the one
@@ -94,7 +94,7 @@ done
     printf 'PropertyId\tValue\r\ni2\tl255\r\n_SummaryInformation\tPropertyId\r\n'
     printf '1\t1251\r\n'
     printf '3\tProftest — психологический тест\r\n'
-    printf '4\tГЭР "Солмарта"\r\n'
+    printf '4\tГЭР «Солмарта»\r\n'
     printf '6\tПсихологический тест для профориентации, версия %s: установка для всех пользователей компьютера.\r\n' "$version"
     printf '7\tx64;1049\r\n'
 } | iconv -f UTF-8 -t CP1251 >"$work/_SummaryInformation.idt"

@@ -29,6 +29,6 @@ QString ratingDescription(int item)
 QString pagePrinted(const QString &printer)
 {
     if (printer.isEmpty())
-        return u"Страница отправлена на принтер"_s;
-    return u"Страница отправлена на принтер %1"_s.arg(printer);
+        return u"Страница отправлена на принтер."_s;
+    return u"Страница отправлена на принтер %1."_s.arg(printer);
 }

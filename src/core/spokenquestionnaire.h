@@ -21,10 +21,10 @@ inline constexpr QStringView ScaleMeaning = u"Оценка: 0 — совсем �
 QString ratingDescription(int item);
 
 inline constexpr QStringView NewTestBegun
-    = u"Начат новый тест. Нажмите Пробел, чтобы перейти к первому утверждению";
+    = u"Начат новый тест. Нажмите Пробел, чтобы перейти к первому утверждению.";
 inline constexpr QStringView TestOver
     = u"Тест окончен. Нажмите Пробел, чтобы начать тест заново, или Tab, чтобы перейти к "
-      u"кнопке «Выход»";
+      u"кнопке «Выход».";
 
 // The page has gone to printer, named as the print messages name it
 // ("«Results»"); empty where it is not known.

@@ -1,12 +1,12 @@
 #include "spokenresults.h"
 
 #include "categories.h"
+#include "countednoun.h"
 #include "sharedplace.h"
 
 #include <QStringList>
 
 #include <array>
-#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -16,31 +16,15 @@ namespace {
 constexpr std::array<QStringView, CategoryCount> SpokenNames = {
     u"Странствия", u"Наука", u"Медицина", u"Торговля", u"Духовность",
     u"Инженеры", u"Героический труд", u"Артисты", u"Рабочие", u"Юристы, политологи",
-    u"Тяжелая промышленность", u"Экономика", u"Художественное творчество",
+    u"Тяжёлая промышленность", u"Экономика", u"Художественное творчество",
     u"Домашнее хозяйство", u"Авантюризм", u"Управление", u"Свободные профессии",
     u"Сельское хозяйство", u"Образование", u"Транспорт",
 };
 // clang-format on
 
-enum class NounForm { One, Few, Many };
-
-// The form a noun takes after a number: 1 and 21 take One, 2..4 and 22..24
-// Few, the rest (11..14 among them) Many.
-NounForm nounForm(int number)
-{
-    const int n = std::abs(number) % 100;
-    if (n % 10 == 1 && n != 11)
-        return NounForm::One;
-    if (n % 10 >= 2 && n % 10 <= 4 && (n < 12 || n > 14))
-        return NounForm::Few;
-    return NounForm::Many;
-}
-
 QString withNoun(int number, QStringView one, QStringView few, QStringView many)
 {
-    const NounForm form = nounForm(number);
-    const QStringView noun = form == NounForm::One ? one : form == NounForm::Few ? few : many;
-    return u"%1 %2"_s.arg(number).arg(noun);
+    return countedNoun(number, one, few, many);
 }
 
 // "A", "A и B", "A, B и C"; the rest, if any, counted after the names.

@@ -16,7 +16,8 @@ QString pointsText(int score);
 QString eachPointsText(int score);
 
 // Category k (1..20) as it is said: its chart label without the number and
-// the abbreviations ("Тяжелая промышленность" for "(11) Тяжелая пром-ть").
+// the abbreviations ("Тяжёлая промышленность", with its "ё", for "(11) Тяжелая
+// пром-ть").
 QStringView spokenCategoryName(int k);
 
 // The places that the first `rows` categories of the ranking hold, each

@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include "discardquestion.h"
+#include "discardtexts.h"
 #include "focusframestyle.h"
 #include "formcontrols.h"
 #include "layoutfonts.h"
@@ -142,7 +143,7 @@ TForm1::TForm1(Questionnaire &state, QWidget *parent)
 
     Memo1->setAccessibleName(u"Текст вопроса"_s);
     Memo1->setAccessibleDescription(u"Инструкция, а затем утверждения для оценки, по одному"_s);
-    Image1->setAccessibleName(u"Эмблема ГЭР \"Солмарта\""_s);
+    Image1->setAccessibleName(u"Эмблема ГЭР «Солмарта»"_s);
     TrackBar2->setAccessibleDescription(ratingDescription(0));
     Label4->setAccessibleName(u"Шкала: 0 баллов"_s);
     Label1->setAccessibleName(u"Шкала: 5 баллов"_s);
@@ -213,8 +214,9 @@ void TForm1::focusRating()
 void TForm1::Button3Click()
 {
     if (m_state.passUnderWay()
-        && !m_discardQuestion->mayDiscard({u"Начать тест заново? Ваши ответы пропадут."_s,
-                                           u"Начать заново"_s, u"Продолжить тест"_s}))
+        && !m_discardQuestion->mayDiscard({DiscardTexts::RestartTest.toString(),
+                                           DiscardTexts::Restart.toString(),
+                                           DiscardTexts::KeepAnswers.toString()}))
         return;
     m_state.Restart();
     TrackBar2->setAccessibleName(u"Оценка"_s);
@@ -268,15 +270,16 @@ void TForm1::closeEvent(QCloseEvent *event)
     // The questionnaire is the main window: closing it ends the program,
     // whatever other window is open.
     if (m_state.passUnderWay()) {
-        if (!m_discardQuestion->mayDiscard(
-                {u"Выйти из теста? Ваши ответы пропадут."_s, u"Выйти"_s, u"Продолжить тест"_s})) {
+        if (!m_discardQuestion->mayDiscard({DiscardTexts::LeaveTest.toString(),
+                                            DiscardTexts::Leave.toString(),
+                                            DiscardTexts::KeepAnswers.toString()})) {
             event->ignore();
             return;
         }
     } else if (m_resultsUnprinted) {
-        if (!m_discardQuestion->mayDiscard(
-                {u"Выйти из программы? Результаты не напечатаны и пропадут."_s, u"Выйти"_s,
-                 u"Остаться"_s})) {
+        if (!m_discardQuestion->mayDiscard({DiscardTexts::LeaveUnprinted.toString(),
+                                            DiscardTexts::Leave.toString(),
+                                            DiscardTexts::KeepResults.toString()})) {
             event->ignore();
             return;
         }

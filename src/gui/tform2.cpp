@@ -4,6 +4,7 @@
 #include "categories.h"
 #include "categorypoints.h"
 #include "discardquestion.h"
+#include "discardtexts.h"
 #include "formcontrols.h"
 #include "layoutfonts.h"
 #include "printmessages.h"
@@ -74,8 +75,9 @@ TForm2::TForm2(const JobTimings &printTimings, QWidget *parent)
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(resultsCaption());
-    // The title holds the contacts: a screen reader first says what the window is.
-    setAccessibleName(u"Результаты тестирования — "_s + resultsCaption());
+    // The contacts are in the congratulation: the name says only what the
+    // window is, however often it is heard.
+    setAccessibleName(u"Результаты тестирования"_s);
     setAttribute(Qt::WA_QuitOnClose, false); // closing it only hides it
     QPalette palette = this->palette();
     setDesignColor(palette, QPalette::WindowText, clWindowText);
@@ -92,7 +94,7 @@ TForm2::TForm2(const JobTimings &printTimings, QWidget *parent)
 
     Button1->setAccessibleName(u"Результат"_s);
     // Only a completed pass shows the window, and Result is where its focus is.
-    Button1->setAccessibleDescription(u"Тест завершён. Показать баллы на диаграмме"_s);
+    Button1->setAccessibleDescription(u"Тест завершён. Показать баллы на диаграмме."_s);
     Memo1->setAccessibleName(u"Поздравление"_s);
     Memo1->setAccessibleDescription(u"Поздравление и контакты школы"_s);
     // Named as it is labelled, so that what is seen is what voice control
@@ -181,7 +183,7 @@ void TForm2::describeChart()
     // the description all of them.
     if (Chart1->Series1().isEmpty()) {
         Chart1->setAccessibleName(u"Результат. Диаграмма пуста"_s);
-        Chart1->setAccessibleDescription(u"Баллы появятся после нажатия кнопки Результат"_s);
+        Chart1->setAccessibleDescription(u"Баллы появятся после нажатия кнопки «Результат»."_s);
         return;
     }
     Chart1->setAccessibleName(
@@ -200,8 +202,9 @@ void TForm2::closeEvent(QCloseEvent *event)
     // Closed, the window is hidden until the next pass: its results cannot
     // be had back.
     if (m_unprinted
-        && !m_discardQuestion->mayDiscard({u"Закрыть результаты? Они не напечатаны и пропадут."_s,
-                                           u"Закрыть"_s, u"Оставить"_s})) {
+        && !m_discardQuestion->mayDiscard({DiscardTexts::CloseUnprinted.toString(),
+                                           DiscardTexts::Close.toString(),
+                                           DiscardTexts::KeepResults.toString()})) {
         event->ignore();
         return;
     }

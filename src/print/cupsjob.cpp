@@ -1,5 +1,6 @@
 #include "cupsjob.h"
 
+#include "countednoun.h"
 #include "cupslibrary.h"
 #include "jobcleanup.h"
 #include "jobevents.h"
@@ -98,7 +99,8 @@ void CupsJob::open()
 {
     m_cups = CupsLibrary::instance();
     if (!m_cups)
-        return fail(QString::fromUtf8(CupsFailed));
+        return fail(
+            withLines(QString::fromUtf8(ServiceFailed), {}, QString::fromUtf8(ServiceFailedNext)));
     refusePasswords();
     // No job is left behind on this thread's callback.
     const auto forget = qScopeGuard([this] { m_cups->cupsSetPasswordCB2(&noPassword, nullptr); });
@@ -161,7 +163,7 @@ HttpPtr CupsJob::connectToServer(std::chrono::milliseconds limit)
     switch (failure.kind) {
     case ConnectFailure::Kind::LookupUnfinished:
         failWithLine(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
-                     QString::fromUtf8(ServerNameSilent).arg(server).arg(secondsWaited()));
+                     QString::fromUtf8(ServerNameSilent).arg(server, secondsText(secondsWaited())));
         break;
     case ConnectFailure::Kind::UnknownName:
         failWithLine(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
@@ -227,7 +229,7 @@ void CupsJob::render(const PageDrawer &drawPage)
         return;
     std::optional<QByteArray> pdf = renderPdf(m_title, m_paper.pageSize(), drawPage);
     if (!pdf)
-        return fail(QString::fromUtf8(NotRendered));
+        return fail(QString::fromUtf8(NotRendered).arg(printerLabel()));
     m_pdf = std::move(*pdf);
 }
 
@@ -350,38 +352,42 @@ void CupsJob::failExchange()
         // What libcups says of a request it gave up on ("not found" for a
         // printer it never heard of) is beside the point.
         return failWithLine(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
-                            QString::fromUtf8(ServiceSilent).arg(secondsWaited()));
+                            QString::fromUtf8(ServiceSilent).arg(secondsText(secondsWaited())));
     }
     const QString text = fromCups(m_cups->cupsLastErrorString());
+    const QString reason = saysSomething(text) ? labelled(Reason, text) : QString();
     if (secureConnectionFailed()) {
-        QStringList lines{cupsErrorLine(status)};
-        if (saysSomething(text))
-            lines.append(text);
-        lines.append(QString::fromUtf8(SecureConnectionFailed));
-        return fail(lines.join(u'\n'));
+        return failWithLine(status,
+                            withLines(QString::fromUtf8(SecureConnectionFailed), {reason},
+                                      QString::fromUtf8(SecureConnectionFailedNext)));
     }
     // What libcups says of a secure connection it could not make is beside
     // the point: a missing printer, a bad file descriptor, a server away.
     if (serverWantsEncryption()) {
         return failWithLine(IPP_STATUS_ERROR_CUPS_UPGRADE_REQUIRED,
-                            QString::fromUtf8(SecureConnectionFailed));
+                            withLines(QString::fromUtf8(SecureConnectionFailed), {},
+                                      QString::fromUtf8(SecureConnectionFailedNext)));
     }
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
         return failUnreachable(text);
-    if (loginRefused())
-        return fail(cupsErrorLine(status) + u'\n' + QString::fromUtf8(LoginRequired));
+    if (loginRefused()) {
+        return failWithLine(
+            status,
+            withLines(QString::fromUtf8(ServiceRefused), {}, QString::fromUtf8(LoginRequired)));
+    }
+    const QString failed = withLines(QString::fromUtf8(ServiceFailed), {reason},
+                                     QString::fromUtf8(ServiceFailedNext));
     if (!requestFailed(status))
-        return fail(QString::fromUtf8(CupsFailed));
-    fail(cupsErrorLine(status) + u'\n'
-         + (saysSomething(text) ? text : QString::fromUtf8(CupsFailed)));
+        return fail(failed);
+    failWithLine(status, failed);
 }
 
 void CupsJob::failUnreachable(const QString &systemText)
 {
-    QString reason = QString::fromUtf8(ServiceUnreachable);
-    if (saysSomething(systemText))
-        reason += u": "_s + systemText;
-    fail(cupsErrorLine(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) + u'\n' + reason);
+    const QString reason = saysSomething(systemText) ? labelled(Reason, systemText) : QString();
+    failWithLine(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                 withLines(QString::fromUtf8(ServiceUnreachable), {reason},
+                           QString::fromUtf8(ServiceUnreachableNext)));
 }
 
 void CupsJob::refuseDocument()
@@ -389,7 +395,8 @@ void CupsJob::refuseDocument()
     // The job made a moment ago is not there: a scheduler that restarted
     // without it, or a queue deleted under it.
     if (keepWaiting() && m_cups->cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
-        m_outcome = PrintOutcome::failed(QString::fromUtf8(JobVanished).arg(printerLabel()));
+        m_outcome = PrintOutcome::failed(withLines(
+            QString::fromUtf8(JobVanished).arg(printerLabel()), {}, QString::fromUtf8(PrintAgain)));
         return;
     }
     refuse();
@@ -399,26 +406,23 @@ void CupsJob::refuse()
 {
     if (exchangeFailed())
         return failExchange();
+    const QString refused = QString::fromUtf8(JobRefused).arg(printerLabel());
     if (loginRefused()) {
-        m_outcome = PrintOutcome::refused(QString::fromUtf8(JobRefused) + u'\n'
-                                          + QString::fromUtf8(LoginRequired));
+        m_outcome = PrintOutcome::refused(withLines(refused, {}, QString::fromUtf8(LoginRequired)));
         return;
     }
     // The libcups message has to be taken before another request replaces it.
     const bool notPermitted = m_cups->cupsLastError() == IPP_STATUS_ERROR_NOT_AUTHORIZED;
-    QString message
-        = QString::fromUtf8(JobRefused) + u'\n' + fromCups(m_cups->cupsLastErrorString());
+    const QString why = labelled(Reason, fromCups(m_cups->cupsLastErrorString()));
     // The administrator's reason (cupsreject -r) is the queue's state message.
     const IppPtr response
         = printerAttributes(*m_cups, m_http.get(), printerUri(), {"printer-state-message"});
-    const QString reason
-        = fromCups(m_cups->ippGetString(m_cups->ippFindAttribute(
-                                            response.get(), "printer-state-message", IPP_TAG_TEXT),
-                                        0, nullptr))
-              .trimmed();
-    if (!reason.isEmpty())
-        message += u'\n' + reason;
-    if (notPermitted)
-        message += u'\n' + QString::fromUtf8(PrintingNotPermitted).arg(printerLabel());
-    m_outcome = PrintOutcome::refused(message);
+    const QString says = labelled(
+        PrinterSays,
+        fromCups(m_cups->ippGetString(
+            m_cups->ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT), 0,
+            nullptr)));
+    const QString next = notPermitted ? QString::fromUtf8(PrintingNotPermitted).arg(printerLabel())
+                                      : QString::fromUtf8(JobRefusedNext);
+    m_outcome = PrintOutcome::refused(withLines(refused, {why, says}, next));
 }

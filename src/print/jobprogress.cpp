@@ -1,5 +1,6 @@
 #include "jobprogress.h"
 
+#include "countednoun.h"
 #include "printmessages.h"
 
 #include <QStringList>
@@ -54,37 +55,26 @@ bool saysUnreachable(const QString &message)
     });
 }
 
-// The first line, then each further text that says something new.
-QString withLines(const QString &first, const QStringList &more)
+struct Held
 {
-    QStringList lines{first};
-    for (const QString &line : more) {
-        const QString text = line.trimmed();
-        if (!text.isEmpty() && !lines.contains(text))
-            lines.append(text);
-    }
-    return lines.join(u'\n');
-}
+    const char *happened;
+    const char *next;
+};
 
-QString heldReason(const QByteArrayList &reasons)
+Held heldFor(const QByteArrayList &reasons)
 {
     if (reasons.contains("cups-held-for-authentication")
         || reasons.contains("job-held-for-authentication"))
-        return QString::fromUtf8(HeldForLogin);
+        return {HeldForLogin, HeldForLoginNext};
     if (reasons.contains("resources-are-not-ready"))
-        return QString::fromUtf8(HeldForResources);
-    return QString::fromUtf8(HeldUntilReleased);
+        return {HeldForResources, HeldForResourcesNext};
+    return {HeldUntilReleased, HeldUntilReleasedNext};
 }
 
 // A printer's message as a line of the program's own; none for none.
 QString said(const QString &message)
 {
-    QString text = message.trimmed();
-    if (text.isEmpty())
-        return {};
-    if (text.endsWith(u'.') && !text.endsWith(u".."_s))
-        text.chop(1);
-    return QString::fromUtf8(PrinterSays).arg(text);
+    return labelled(PrinterSays, message);
 }
 
 QString printerMessage(const JobProgress &progress)
@@ -106,21 +96,28 @@ std::optional<PrintOutcome> judgeJob(const JobProgress &progress, const QString 
     const auto text = [&printer](const char *format) {
         return QString::fromUtf8(format).arg(printer);
     };
+    const auto message = [&](const char *happened, const QStringList &details, const char *next) {
+        return withLines(text(happened), details, QString::fromUtf8(next));
+    };
     switch (progress.state) {
     case IPP_JSTATE_COMPLETED:
         return PrintOutcome::accepted();
     case IPP_JSTATE_ABORTED:
-        return PrintOutcome::failed(withLines(text(JobAborted), {said(printerMessage(progress))}));
+        return PrintOutcome::failed(
+            message(JobAborted, {said(printerMessage(progress))}, JobAbortedNext));
     case IPP_JSTATE_CANCELED:
         return PrintOutcome::failed(text(JobCancelled));
-    case IPP_JSTATE_HELD:
-        return PrintOutcome::held(withLines(
-            text(JobHeld), {heldReason(progress.reasons), said(progress.printerMessage)}));
+    case IPP_JSTATE_HELD: {
+        const Held held = heldFor(progress.reasons);
+        return PrintOutcome::held(
+            message(held.happened, {said(progress.printerMessage)}, held.next));
+    }
     default:
         break;
     }
     if (progress.printer.state == IPP_PSTATE_STOPPED)
-        return PrintOutcome::held(withLines(text(QueueStopped), {said(printerMessage(progress))}));
+        return PrintOutcome::held(
+            message(QueueStopped, {said(printerMessage(progress))}, QueueStoppedNext));
     if (!progress.members.isEmpty()
         && std::all_of(
             progress.members.cbegin(), progress.members.cend(),
@@ -128,19 +125,22 @@ std::optional<PrintOutcome> judgeJob(const JobProgress &progress, const QString 
         QStringList messages;
         for (const PrinterProgress &member : progress.members)
             messages.append(said(member.message));
-        return PrintOutcome::held(withLines(text(ClassStopped), messages));
+        return PrintOutcome::held(message(ClassStopped, messages, ClassStoppedNext));
     }
     if (!final)
         return std::nullopt;
     if (reportsTrouble(progress)) {
         const bool unreachable = cannotBeReached(progress.printer.reasons)
             || saysUnreachable(printerMessage(progress));
-        const char *format = unreachable ? PrinterUnreachable : PrinterTrouble;
-        return PrintOutcome::held(withLines(text(format), {said(printerMessage(progress))}));
+        const QStringList details{said(printerMessage(progress))};
+        return PrintOutcome::held(unreachable
+                                      ? message(PrinterUnreachable, details, PrinterUnreachableNext)
+                                      : message(PrinterTrouble, details, PrinterTroubleNext));
     }
     if (progress.state == IPP_JSTATE_PROCESSING)
         return PrintOutcome::accepted();
-    return PrintOutcome::held(withLines(text(WaitsBehindOthers), {said(printerMessage(progress))}));
+    return PrintOutcome::held(
+        message(WaitsBehindOthers, {said(printerMessage(progress))}, WaitsBehindOthersNext));
 }
 
 PrintOutcome judgeGoneJob(const std::optional<JobEnding> &ending,
@@ -154,11 +154,12 @@ PrintOutcome judgeGoneJob(const std::optional<JobEnding> &ending,
             return *outcome;
     }
     const QString message = lastSeen ? said(printerMessage(*lastSeen)) : QString();
-    return PrintOutcome::failed(withLines(QString::fromUtf8(JobVanished).arg(printer), {message}));
+    return PrintOutcome::failed(withLines(QString::fromUtf8(JobVanished).arg(printer), {message},
+                                          QString::fromUtf8(PrintAgain)));
 }
 
 PrintOutcome judgeSilentServer(const QString &printer, qint64 seconds)
 {
     return PrintOutcome::failed(
-        QString::fromUtf8(ServerLostJob).arg(printer).arg(std::max<qint64>(seconds, 1)));
+        QString::fromUtf8(ServerLostJob).arg(printer, secondsText(std::max<qint64>(seconds, 1))));
 }

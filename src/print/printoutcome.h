@@ -14,7 +14,8 @@ struct PrintOutcome
     };
 
     Status status = Status::Accepted;
-    // For the error box, without its closing full stop; empty when accepted.
+    // For the error box, whose rule adds a full stop only where the last line
+    // has none (an English line of old); empty when accepted.
     QString message;
     // The printer that took the page, named as the messages name it
     // («Results», «Офис» (Results)); empty where it is not known.

@@ -5,7 +5,6 @@
 
 using namespace PrintMessages;
 using namespace SpoolerStatus;
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -49,17 +48,7 @@ bool lasted(const QList<SpoolerLook> &looks, Holds holds, std::chrono::milliseco
 // The spooler's words for the job as a line of the program's; none for none.
 QString said(const QString &message)
 {
-    QString text = outsideText(message).trimmed();
-    if (text.isEmpty())
-        return {};
-    if (text.endsWith(u'.') && !text.endsWith(u".."_s))
-        text.chop(1);
-    return QString::fromUtf8(PrinterSays).arg(text);
-}
-
-QString withLine(const QString &first, const QString &line)
-{
-    return line.isEmpty() ? first : first + u'\n' + line;
+    return labelled(PrinterSays, outsideText(message));
 }
 
 } // namespace
@@ -88,6 +77,9 @@ std::optional<PrintOutcome> judgeSpoolerJob(const QList<SpoolerLook> &looks, con
     const auto text = [&printer](const char *format) {
         return QString::fromUtf8(format).arg(printer);
     };
+    const auto withLine = [&text](const char *happened, const QString &line, const char *next) {
+        return withLines(text(happened), {line}, QString::fromUtf8(next));
+    };
     const SpoolerLook &last = listed.last();
     const quint32 job = last.jobStatus;
     const QString message = said(last.jobMessage);
@@ -97,7 +89,7 @@ std::optional<PrintOutcome> judgeSpoolerJob(const QList<SpoolerLook> &looks, con
         return PrintOutcome::failed(text(JobCancelled));
     if (gone) {
         if (job & JobError)
-            return PrintOutcome::failed(withLine(text(JobAborted), message));
+            return PrintOutcome::failed(withLine(JobAborted, message, JobAbortedNext));
         // The spooler lets a job go once the printer has taken all of it.
         if (job & JobPrinting)
             return PrintOutcome::accepted();
@@ -106,11 +98,11 @@ std::optional<PrintOutcome> judgeSpoolerJob(const QList<SpoolerLook> &looks, con
     }
     // The driver cannot print it: it stays in the queue, and will not print.
     if (job & JobBlockedDevq)
-        return PrintOutcome::failed(withLine(text(JobAborted), message));
+        return PrintOutcome::failed(withLine(JobAborted, message, JobAbortedNext));
     if (job & JobPaused)
-        return PrintOutcome::held(withLine(text(JobHeld), message));
+        return PrintOutcome::held(withLine(JobHeld, message, JobHeldNext));
     if (last.printerStatus & PrinterPaused)
-        return PrintOutcome::held(withLine(text(QueueStopped), message));
+        return PrintOutcome::held(withLine(QueueStopped, message, QueueStoppedNext));
 
     const bool final = deadlineReached || lasted(listed, troubled, timings.troubleGrace)
         || lasted(listed, printingWell, timings.printingSettles);
@@ -118,7 +110,8 @@ std::optional<PrintOutcome> judgeSpoolerJob(const QList<SpoolerLook> &looks, con
         return std::nullopt;
     if (troubled(last))
         return PrintOutcome::held(
-            withLine(text(outOfReach(last) ? PrinterUnreachable : PrinterTrouble), message));
+            outOfReach(last) ? withLine(PrinterUnreachable, message, PrinterUnreachableNext)
+                             : withLine(PrinterTrouble, message, PrinterTroubleNext));
     // Printing, or waiting behind other pages: nothing to say.
     return PrintOutcome::accepted();
 }

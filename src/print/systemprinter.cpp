@@ -111,12 +111,17 @@ std::optional<PrintOutcome> SystemPrinter::spool(const QString &document,
                                                              : printer.pageLayout().pageSize();
     printer.setPageLayout(fullSheetLayout(paper));
 
+    const auto refused = [&info] {
+        const QString name = QString::fromUtf8(PrinterByQueue).arg(outsideText(info.printerName()));
+        return PrintOutcome::refused(withLines(QString::fromUtf8(JobRefused).arg(name), {},
+                                               QString::fromUtf8(JobRefusedNext)));
+    };
     QPainter painter;
     if (!painter.begin(&printer))
-        return PrintOutcome::refused(QString::fromUtf8(JobRefused));
+        return refused();
     drawPage(painter, setUpLogicalPage(painter, printer.resolution()));
     if (!painter.end())
-        return PrintOutcome::refused(QString::fromUtf8(JobRefused));
+        return refused();
     printerName = printer.printerName();
     return std::nullopt;
 }

@@ -397,7 +397,7 @@ try:
     ranking = transcript.next_utterance()
     expect(ranking.endswith("; 4–20 место: Странствия, Медицина, Торговля, Инженеры, "
                             "Героический труд, Артисты, Рабочие, Юристы, политологи, "
-                            "Тяжелая промышленность, Экономика, Домашнее хозяйство, Авантюризм, "
+                            "Тяжёлая промышленность, Экономика, Домашнее хозяйство, Авантюризм, "
                             "Управление, Свободные профессии, Сельское хозяйство, Образование и "
                             "Транспорт — по 5 баллов."),
            f"all twenty, places shared: {ranking!r}")
@@ -452,7 +452,7 @@ try:
     key("space")
     said = transcript.wait_for(r"Закрыть результаты\? Они не напечатаны и пропадут\.",
                                "the question before unprinted results go")
-    said += transcript.wait_for(r"^Оставить push button", "the question's default button")
+    said += transcript.wait_for(r"^Оставить результаты push button", "the question's default button")
     key("Escape")
     transcript.wait_for(r"^Exit push button", "Exit again once the question is answered")
 
