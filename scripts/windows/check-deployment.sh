@@ -91,10 +91,27 @@ state() {
         sort
 }
 
+# Wine's msiexec now and then waits for ever for the custom-action server
+# that it starts (seen in a fresh root: msiexec in ConnectNamedPipe, no
+# server process). A package run that has not returned in this time is
+# taken for that hang, which is Wine's, not the packages': it is ended, the
+# case fails, and the case is run once more on a fresh prefix. The slowest
+# run takes a few seconds.
+hang_bound=120
+bounded() {
+    local status=0
+    timeout "$hang_bound" "$@" || status=$?
+    if ((status == 124)); then
+        echo "Under Wine, $* did not return in $hang_bound s" >&2
+        touch "$work/hung-$name"
+    fi
+    return "$status"
+}
+
 # Both return once done, as a deployment tool waits for them (no
 # "wineserver --wait", which would wait for the program held open too).
-nsis() { wine "$(windows_path "$1")" "${@:2}"; }      # installer, arguments
-msiexec() { wine msiexec "$1" "$(windows_path "$2")" /qn "${@:3}"; } # /i or /x, package, properties
+nsis() { bounded wine "$(windows_path "$1")" "${@:2}"; } # installer, arguments
+msiexec() { bounded wine msiexec "$1" "$(windows_path "$2")" /qn "${@:3}"; } # /i or /x, package, properties
 # Runs $@ and prints its exit code, whatever it is.
 status_of() {
     local status=0
@@ -110,7 +127,7 @@ quiet_uninstall() {
     program=${command#\"}
     program=${program%%\"*}
     read -r -a arguments <<<"${command#\"$program\"}"
-    wine "$program" "${arguments[@]}"
+    bounded wine "$program" "${arguments[@]}"
 }
 
 # The texts of the visible windows titled with $1 (all with ""), one window
@@ -399,9 +416,20 @@ fi
 rm -rf "$work"
 mkdir -p "$work"
 failed=()
+run_case() { # run_case NAME: the case, once more if Wine hung in it
+    local attempt
+    for attempt in 1 2; do
+        rm -f "$work/hung-$1"
+        CASE_INSTALLER=$installer CASE_MSI=$msi "$0" --case "$1" && return 0
+        WINEPREFIX=$work/prefix-$1 wineserver --kill 2>/dev/null || true
+        [[ -e $work/hung-$1 ]] || return 1
+        ((attempt == 2)) || echo "Deployment case $1: Wine hung; run again on a fresh prefix" >&2
+    done
+    return 1
+}
 for name in "${cases[@]}"; do
     started=$SECONDS
-    if CASE_INSTALLER=$installer CASE_MSI=$msi "$0" --case "$name"; then
+    if run_case "$name"; then
         echo "Deployment case $name: passed ($((SECONDS - started)) s)"
     else
         echo "Deployment case $name: FAILED ($((SECONDS - started)) s)" >&2
