@@ -1,6 +1,17 @@
 # Sourced by scripts/screenshots.sh and the Windows checks: the program driven
 # from the keyboard only, as a user without a mouse can, with xdotool.
 
+# Waits up to 10 s for a window manager to take the display (it names itself
+# on the root window, _NET_SUPPORTING_WM_CHECK): until then no window can be
+# activated, and a program started meanwhile is driven on a bare display.
+wait_for_window_manager() {
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Prints the id of the first visible window whose title matches $1, waiting
 # up to 60 s; fails if there is none. (Windows that a program makes and drops
 # while it starts can vanish under xdotool's feet.)

@@ -32,7 +32,7 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox &
 wm=$!
-sleep 0.5
+wait_for_window_manager || fail "openbox did not start on $DISPLAY"
 
 build/tests/tools/print-server "$XDG_RUNTIME_DIR/print-server.env" &
 server=$!

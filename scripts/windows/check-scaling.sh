@@ -39,6 +39,7 @@ done
 export DISPLAY=:$(<"$build/scaling/display")
 openbox >/dev/null 2>&1 &
 session_track $!
+wait_for_window_manager || fail "openbox did not start on $DISPLAY"
 session_cleanup_more() { WINEPREFIX=$prefix wineserver --kill 2>/dev/null; }
 
 # 150 %: 144 dpi, which Qt takes as its scale factor.

@@ -126,6 +126,11 @@ session_display() {
     export DISPLAY=:$(<"$build/display")
     openbox >/dev/null 2>&1 &
     session_display_pids+=($!)
+    # Until openbox has taken the display, no window can be activated.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
     wineserver --kill 2>/dev/null || true
 }
 

@@ -33,6 +33,11 @@ trap cleanup EXIT
 log() { [[ -s $runtime/program.log ]] && sed 's/^/program: /' "$runtime/program.log"; true; }
 openbox >/dev/null 2>&1 &
 pids+=($!)
+# Until openbox has taken the display, no window can be activated.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
