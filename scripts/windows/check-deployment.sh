@@ -41,14 +41,8 @@ fail() {
 # A fresh prefix for case $1, a copy of the pristine one, and where the
 # packages put things in it.
 fresh_prefix() {
-    local prefix=$work/prefix-$1 file
-    rm -rf "$prefix"
-    cp -al "$pristine" "$prefix"
-    # The registry is rewritten in place: each copy has its own.
-    for file in "$pristine"/*.reg; do
-        rm "$prefix/${file##*/}"
-        cp "$file" "$prefix/"
-    done
+    local prefix=$work/prefix-$1
+    session_prefix_copy "$pristine" "$prefix"
     export WINEPREFIX=$prefix
     user=$(id -un)
     machine_folder="$WINEPREFIX/drive_c/Program Files/Proftest"

@@ -23,11 +23,7 @@ fail() {
 [[ -f $pristine/system.reg ]] || fail "No $pristine: check-deployment.sh makes it"
 rm -rf "$build/scaling"
 mkdir -p "$build/scaling"
-cp -al "$pristine" "$prefix"
-for file in "$pristine"/*.reg; do
-    rm "$prefix/${file##*/}"
-    cp "$file" "$prefix/"
-done
+session_prefix_copy "$pristine" "$prefix"
 export WINEPREFIX=$prefix
 
 Xvfb -displayfd 8 -screen 0 1920x1080x24 -nolisten tcp 8>"$build/scaling/display" >/dev/null 2>&1 &

@@ -6,6 +6,9 @@
 #   session_display     starts Xvfb and openbox on a free display
 #   session_track PID   has the trap end PID (a program, a print server)
 
+# wait_for_window_manager, and the keys the checks drive the program with.
+source "$(dirname "${BASH_SOURCE[0]}")/../pass-by-keys.sh"
+
 export WINEPREFIX=$build/wine
 # Wine names files in the locale's encoding: without a UTF-8 locale (none is
 # set on a fresh machine) the installer cannot write its Cyrillic shortcuts.
@@ -27,6 +30,18 @@ mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" && chmod 700 "$X
 session_pids=()
 session_display_pids=()
 session_track() { session_pids+=("$@"); }
+
+# A copy at $2 of the prefix $1: its Windows files hard-linked, since nothing
+# writes to them, and its registry its own, which Wine rewrites in place.
+session_prefix_copy() {
+    local file
+    rm -rf "$2"
+    cp -al "$1" "$2"
+    for file in "$1"/*.reg; do
+        rm "$2/${file##*/}"
+        cp "$file" "$2/"
+    done
+}
 
 session_cleanup() {
     set +e
@@ -126,11 +141,7 @@ session_display() {
     export DISPLAY=:$(<"$build/display")
     openbox >/dev/null 2>&1 &
     session_display_pids+=($!)
-    # Until openbox has taken the display, no window can be activated.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    wait_for_window_manager || echo "openbox did not start on $DISPLAY" >&2
     wineserver --kill 2>/dev/null || true
 }
 

@@ -8,6 +8,7 @@
 #
 # Exit code 77 (skipped) where Xvfb, openbox, xdotool or xprop are missing.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/pass-by-keys.sh"
 program=$1
 entry=$2
 for tool in xvfb-run openbox xdotool xprop; do
@@ -33,11 +34,7 @@ trap cleanup EXIT
 log() { [[ -s $runtime/program.log ]] && sed 's/^/program: /' "$runtime/program.log"; true; }
 openbox >/dev/null 2>&1 &
 pids+=($!)
-# Until openbox has taken the display, no window can be activated.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+wait_for_window_manager || { echo "FAIL: openbox did not start on $DISPLAY"; exit 1; }
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
